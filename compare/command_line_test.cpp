@@ -1,0 +1,153 @@
+#include "compare/compare.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Runs the walk over copies of the arguments (it may rewrite them).
+struct Walk {
+    std::vector<std::string> args;
+    std::vector<char *> argv;
+    Options options{};
+    const char *file1 = nullptr;
+    const char *file2 = nullptr;
+    WalkResult result;
+
+    Walk(std::vector<std::string> a, int16_t slash_names_are_files = 0) : args(std::move(a))
+    {
+        args.insert(args.begin(), "pairvex");
+        for (auto &s : args)
+            argv.push_back(&s[0]);
+        result = WalkArguments((int)argv.size(), argv.data(), slash_names_are_files,
+                               &options, &file1, &file2);
+    }
+};
+
+TEST(WalkArguments, ModePrecedence)
+{
+    struct Case {
+        std::vector<std::string> switches;
+        CompareMode mode;
+    } cases[] = {
+        {{}, kModeSize},
+        {{"/TIME", "/DATE"}, kModeDate},
+        {{"/DATE", "/SIZE"}, kModeDate},
+        {{"/DATETIME", "/TIME"}, kModeTime},
+        {{"/ALL", "/DATETIME"}, kModeDateTime},
+        {{"/ALL"}, kModeAll},
+        {{"/ALL", "/SIZE"}, kModeSize},
+        {{"/SIZE", "/ALL"}, kModeAll},
+        {{"/ALL", "/SIZE", "/ALL"}, kModeAll},
+        {{"/SIZE"}, kModeSize},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args = {"a", "b"};
+        args.insert(args.end(), c.switches.begin(), c.switches.end());
+        Walk w(args);
+        EXPECT_EQ(w.result, kWalkCompare);
+        EXPECT_EQ(w.options.opt_mode, c.mode) << ::testing::PrintToString(c.switches);
+    }
+}
+
+TEST(WalkArguments, SwitchSpellings)
+{
+    struct Case {
+        const char *arg;
+        int16_t verbose, crlf, debug;
+        CompareMode mode;
+    } cases[] = {
+        {"/v", 1, 0, 0, kModeSize},       {"-V", 1, 0, 0, kModeSize},
+        {"/Date", 0, 0, 0, kModeDate},    {"-dEbUg", 0, 0, 1, kModeSize},
+        {"/crlf", 0, 1, 0, kModeSize},    {"-datetime", 0, 0, 0, kModeDateTime},
+        {"/Vx", 0, 0, 0, kModeSize},      {"/D", 0, 0, 0, kModeSize},
+        {"/help", 0, 0, 0, kModeSize},    {"-", 0, 0, 0, kModeSize},
+        {"/", 0, 0, 0, kModeSize},        {"/X", 0, 0, 0, kModeSize},
+        // Only A to Z fold: an accented capital is not an E.
+        {"/DAT\xC9", 0, 0, 0, kModeSize}, {"/tim\xE9", 0, 0, 0, kModeSize},
+    };
+    for (const Case &c : cases) {
+        Walk w({"a", c.arg, "b"});
+        EXPECT_EQ(w.result, kWalkCompare) << c.arg;
+        EXPECT_STREQ(w.file1, "a");
+        EXPECT_STREQ(w.file2, "b") << c.arg;
+        EXPECT_EQ(w.options.opt_verbose, c.verbose) << c.arg;
+        EXPECT_EQ(w.options.opt_crlf, c.crlf) << c.arg;
+        EXPECT_EQ(w.options.opt_debug, c.debug) << c.arg;
+        EXPECT_EQ(w.options.opt_mode, c.mode) << c.arg;
+    }
+}
+
+TEST(WalkArguments, HelpAndTooMany)
+{
+    struct Case {
+        std::vector<std::string> args;
+        WalkResult result;
+    } cases[] = {
+        {{}, kWalkHelp},
+        {{"a"}, kWalkHelp},
+        {{"a", "/v", "/date"}, kWalkHelp},
+        {{"a", "b", "c"}, kWalkTooMany},
+        {{"a", "b", "c", "/?"}, kWalkTooMany},
+        {{"/?", "a", "b", "c"}, kWalkHelp},
+        {{"a", "/H", "b"}, kWalkHelp},
+        {{"a", "b", "-h"}, kWalkHelp},
+        {{"-?", "a", "b"}, kWalkHelp},
+        {{"", "b"}, kWalkCompare},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Walk(c.args).result, c.result) << ::testing::PrintToString(c.args);
+}
+
+TEST(WalkArguments, HelpStopsTheWalkBeforeLaterNames)
+{
+    Walk w({"a", "/H", "b"});
+    EXPECT_STREQ(w.file1, "a");
+    EXPECT_EQ(w.file2, nullptr);
+}
+
+TEST(WalkArguments, DashBecomesSlashInPlace)
+{
+    Walk w({"-v", "a", "b"});
+    EXPECT_EQ(w.args[1], "/v");
+}
+
+TEST(WalkArguments, FlagsStaySet)
+{
+    Walk w({"/v", "a", "/crlf", "b", "/debug", "/v", "/size"});
+    EXPECT_EQ(w.options.opt_verbose, 1);
+    EXPECT_EQ(w.options.opt_crlf, 1);
+    EXPECT_EQ(w.options.opt_debug, 1);
+}
+
+// With slash_names_are_files (Linux), an unknown "/..." argument is a path.
+TEST(WalkArguments, SlashNamesAsFiles)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int16_t rule;
+        WalkResult result;
+        const char *file1;
+    } cases[] = {
+        {{"/tmp/a", "/tmp/b"}, 1, kWalkCompare, "/tmp/a"},
+        {{"/tmp/a", "/tmp/b"}, 0, kWalkHelp, nullptr},
+        {{"/", "b"}, 1, kWalkCompare, "/"},
+        {{"/help", "b"}, 1, kWalkCompare, "/help"},
+        {{"/V", "a", "b"}, 1, kWalkCompare, "a"},
+        {{"/h", "a", "b"}, 1, kWalkHelp, nullptr},
+        // A leading dash always makes a switch.
+        {{"-", "-tmp", "a", "b"}, 1, kWalkCompare, "a"},
+        {{"/a", "/b", "/c"}, 1, kWalkTooMany, "/a"},
+    };
+    for (const Case &c : cases) {
+        Walk w(c.args, c.rule);
+        EXPECT_EQ(w.result, c.result) << ::testing::PrintToString(c.args);
+        if (c.file1) {
+            EXPECT_STREQ(w.file1, c.file1);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// The comparison command: command-line walk, comparison and verdict.
+#ifndef PAIRVEX_COMPARE_H
+#define PAIRVEX_COMPARE_H
+
+#include <stdint.h>
+
+// Exit codes of a run.
+enum Outcome {
+    kOutcomeMatch = 0,      // both files match under the mode
+    kOutcomeGreater = 1,    // file1 is later or larger
+    kOutcomeLess = 2,       // file1 is earlier or smaller
+    kOutcomeNotFound = 3,   // a file is missing, or a third name was given
+    kOutcomeUnexpected = 255,
+};
+
+// In order of precedence: the first mode whose switch was given wins.
+enum CompareMode { kModeDate, kModeTime, kModeDateTime, kModeSize, kModeAll, kModeCount };
+
+struct Options {
+    CompareMode opt_mode;
+    int16_t opt_verbose;
+    int16_t opt_crlf;
+    int16_t opt_debug;
+};
+
+// What the walk found.
+enum WalkResult { kWalkCompare, kWalkHelp, kWalkTooMany };
+
+// Walks the arguments once, left to right.  Stops at a help switch or at a
+// third file name.  May turn a leading "-" of an argument into "/".
+// slash_names_are_files: an unknown "/..." argument is a file name.
+WalkResult WalkArguments(int argc, char **argv, int16_t slash_names_are_files,
+                         Options *options, const char **file1, const char **file2);
+
+// Case-insensitive comparison that folds only the ASCII letters A to Z.
+int16_t SwitchEquals(const char *arg, const char *name);
+
+// Returns only with two file names; shows the help or ends the run with
+// code 3 otherwise.
+void ParseCommandLine(int argc, char **argv, Options *options,
+                      const char **file1, const char **file2);
+
+// Queries both files, writes the verdict and returns the Outcome.
+int CompareFiles(const Options *options, const char *file1, const char *file2);
+
+#endif

@@ -1,0 +1,134 @@
+// The comparison itself and the way its verdict is reported.
+#include "compare/compare.h"
+
+#include <inttypes.h>
+
+#include "fileinfo/fileinfo.h"
+#include "platform/platform.h"
+
+namespace {
+
+const int32_t kSecondsPerDay = 86400;
+
+// Sentences by mode and verdict (0, 1, 2).  Date, Time and DateTime take
+// file1 and file2; the size sentences their own arguments (see below).
+const char *const kSentences[kModeAll][3] = {
+    {"File %s and %s have the same date (0)\n",
+     "File %s as a newer date than %s (1)\n",
+     "File %s has an older date than %s (2)\n"},
+    {"File %s and %s have the same time (0)\n",
+     "File %s has a newer time than %s (1)\n",
+     "File %s has an older time than %s (2)\n"},
+    {"File %s and %s have the same date and time (0)\n",
+     "File %s has a newer date and time than %s (1)\n",
+     "File %s has a older date and time than %s (2)\n"},
+    {"File %s and %s are the same size (%" PRId64 ") (0)\n",
+     "File %s (%" PRId64 ") is larger than %s (%" PRId64 ") (1)\n",
+     "File %s (%" PRId64 ") is smaller than %s (%" PRId64 ") (2)\n"},
+};
+// All mode: the same date, time and size, or equal sizes with different
+// times, which get the date-and-time verdict.
+const char *const kAllSentences[3] = {
+    "File %s and %s have the same date, time and size (0)\n",
+    "File %s has a newer date and time than %s (1)\n",
+    "File %s has an older date and time than %s (2)\n",
+};
+const char kUnexpected[] = "Pairvex: An unexpected error occurred (255)\n";
+
+// Equal, greater, and explicitly less; anything else is unexpected.
+int Decide(int64_t a, int64_t b)
+{
+    if (a == b)
+        return kOutcomeMatch;
+    if (a > b)
+        return kOutcomeGreater;
+    if (a < b)
+        return kOutcomeLess;
+    return kOutcomeUnexpected;
+}
+
+void ReportBare(const Options *o, int outcome)
+{
+    OutPrintf("%d", outcome);
+    if (o->opt_crlf)
+        OutPrintf("\n");
+}
+
+// Writes a verdict whose sentence takes the two names, from the three
+// sentences for 0, 1 and 2.
+int ReportNames(const Options *o, const char *const *sentences, int outcome,
+                const char *file1, const char *file2)
+{
+    if (!o->opt_verbose)
+        ReportBare(o, outcome);
+    else if (outcome >= kOutcomeMatch && outcome <= kOutcomeLess)
+        OutPrintf(sentences[outcome], file1, file2);
+    else
+        OutPrintf("%s", kUnexpected);
+    return outcome;
+}
+
+int ReportSizes(const Options *o, int outcome, const char *file1, int64_t size1,
+                const char *file2, int64_t size2)
+{
+    if (!o->opt_verbose)
+        ReportBare(o, outcome);
+    else if (outcome == kOutcomeMatch)
+        OutPrintf(kSentences[kModeSize][0], file1, file2, size1);
+    else if (outcome == kOutcomeGreater || outcome == kOutcomeLess)
+        OutPrintf(kSentences[kModeSize][outcome], file1, size1, file2, size2);
+    else
+        OutPrintf("%s", kUnexpected);
+    return outcome;
+}
+
+}  // namespace
+
+int CompareFiles(const Options *o, const char *file1, const char *file2)
+{
+    if (!FileExists(file1)) {
+        OutPrintf("File %s not found\n", file1);
+        return kOutcomeNotFound;
+    }
+    if (!FileExists(file2)) {
+        OutPrintf("File %s not found\n", file2);
+        return kOutcomeNotFound;
+    }
+    const int32_t t1 = FileTimeSeconds(file1);
+    const int32_t t2 = FileTimeSeconds(file2);
+    if (o->opt_debug)
+        OutPrintf("Debug: Compare t1:%li  t2:%li\n", (long)t1, (long)t2);
+
+    switch (o->opt_mode) {
+    case kModeDate:
+    case kModeTime: {
+        // Signed division truncates toward zero: -1 is day 0, time -1.
+        const int32_t tcmp1 = o->opt_mode == kModeDate ? t1 / kSecondsPerDay : t1 % kSecondsPerDay;
+        const int32_t tcmp2 = o->opt_mode == kModeDate ? t2 / kSecondsPerDay : t2 % kSecondsPerDay;
+        if (o->opt_debug)
+            OutPrintf("tcmp1:%li  tcmp2:%li\n", (long)tcmp1, (long)tcmp2);
+        return ReportNames(o, kSentences[o->opt_mode], Decide(tcmp1, tcmp2), file1, file2);
+    }
+    case kModeDateTime:
+        return ReportNames(o, kSentences[kModeDateTime], Decide(t1, t2), file1, file2);
+    case kModeSize: {
+        const int64_t size1 = FileSize64(file1);
+        const int64_t size2 = FileSize64(file2);
+        return ReportSizes(o, Decide(size1, size2), file1, size1, file2, size2);
+    }
+    case kModeAll: {
+        if (o->opt_debug)
+            OutPrintf("compare /ALL\n");
+        const int64_t size1 = FileSize64(file1);
+        const int64_t size2 = FileSize64(file2);
+        if (t1 == t2 && size1 == size2)
+            return ReportNames(o, kAllSentences, kOutcomeMatch, file1, file2);
+        const int by_size = Decide(size1, size2);
+        if (by_size != kOutcomeMatch)
+            return ReportSizes(o, by_size, file1, size1, file2, size2);
+        return ReportNames(o, kAllSentences, Decide(t1, t2), file1, file2);
+    }
+    default:
+        return ReportNames(o, kAllSentences, kOutcomeUnexpected, file1, file2);
+    }
+}

@@ -1,0 +1,173 @@
+#include "compare/compare.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/platform-fake.h"
+
+namespace {
+
+const int32_t kDay = 86400;
+
+class CompareFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { FakeReset(); }
+
+    // A file whose seconds value (zone 0) is `seconds` from the epoch.
+    void File(const char *name, int64_t seconds, uint64_t size)
+    {
+        const int64_t days = seconds / kDay, rest = seconds % kDay;
+        // 1970-01-01 plus whole days, through a civil date for small counts.
+        int y = 1970, m = 1, d = 1 + (int)days;
+        static const int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        while (d > month_days[m - 1]) {
+            d -= month_days[m - 1];
+            if (++m == 13) {
+                m = 1;
+                y++;
+            }
+        }
+        FakePlatform().files[name] =
+            FakeEntry(y, m, d, (int)(rest / 3600), (int)(rest / 60 % 60), (int)(rest % 60), size);
+    }
+
+    int Run(CompareMode mode, int16_t verbose = 0, int16_t crlf = 0, int16_t debug = 0,
+            const char *f1 = "a", const char *f2 = "b")
+    {
+        Options o = {mode, verbose, crlf, debug};
+        return CompareFiles(&o, f1, f2);
+    }
+
+    std::string &Out() { return FakePlatform().out; }
+};
+
+TEST_F(CompareFilesTest, MissingFilesStopTheQueries)
+{
+    EXPECT_EQ(Run(kModeSize, 0, 1, 1), kOutcomeNotFound);
+    EXPECT_EQ(Out(), "File a not found\n");
+    EXPECT_EQ(FakePlatform().lookups, std::vector<std::string>({"a"}));
+
+    File("a", 0, 1);
+    Out().clear();
+    FakePlatform().lookups.clear();
+    EXPECT_EQ(Run(kModeSize, 1, 0, 1), kOutcomeNotFound);
+    EXPECT_EQ(Out(), "File b not found\n");
+    EXPECT_EQ(FakePlatform().lookups, std::vector<std::string>({"a", "b"}));
+}
+
+TEST_F(CompareFilesTest, QueriesInOrderPerMode)
+{
+    File("a", 100, 1);
+    File("b", 200, 2);
+    using V = std::vector<std::string>;
+    const V four = {"a", "b", "a", "b"};
+    const V six = {"a", "b", "a", "b", "a", "b"};
+    const struct {
+        CompareMode mode;
+        V lookups;
+    } cases[] = {{kModeDate, four}, {kModeTime, four}, {kModeDateTime, four},
+                 {kModeSize, six}, {kModeAll, six}};
+    for (const auto &c : cases) {
+        FakePlatform().lookups.clear();
+        Run(c.mode);
+        EXPECT_EQ(FakePlatform().lookups, c.lookups) << c.mode;
+    }
+}
+
+TEST_F(CompareFilesTest, Verdicts)
+{
+    const int64_t noon = 3 * kDay + 12 * 3600;
+    struct Case {
+        CompareMode mode;
+        int64_t t1, t2;
+        uint64_t size1, size2;
+        int outcome;
+        const char *sentence;
+    } cases[] = {
+        {kModeDate, noon, noon + 3600, 1, 1, 0, "File a and b have the same date (0)\n"},
+        {kModeDate, noon + kDay, noon, 1, 1, 1, "File a as a newer date than b (1)\n"},
+        {kModeDate, 2 * kDay - 1, 2 * kDay, 1, 1, 2, "File a has an older date than b (2)\n"},
+        {kModeTime, noon, noon + 2 * kDay, 1, 1, 0, "File a and b have the same time (0)\n"},
+        {kModeTime, noon + 1, noon + kDay, 1, 1, 1, "File a has a newer time than b (1)\n"},
+        {kModeTime, noon + kDay, noon + 1, 1, 1, 2, "File a has an older time than b (2)\n"},
+        {kModeDateTime, noon, noon, 1, 2, 0, "File a and b have the same date and time (0)\n"},
+        {kModeDateTime, noon + 1, noon, 1, 1, 1, "File a has a newer date and time than b (1)\n"},
+        {kModeDateTime, noon, noon + 1, 1, 1, 2, "File a has a older date and time than b (2)\n"},
+        {kModeSize, noon, noon + 5, 7, 7, 0, "File a and b are the same size (7) (0)\n"},
+        {kModeSize, noon, noon, 1ull << 32, 0, 1, "File a (4294967296) is larger than b (0) (1)\n"},
+        {kModeSize, noon, noon, 3, 5000000000ull, 2, "File a (3) is smaller than b (5000000000) (2)\n"},
+        {kModeAll, noon, noon, 9, 9, 0, "File a and b have the same date, time and size (0)\n"},
+        {kModeAll, noon, noon + 9, 10, 9, 1, "File a (10) is larger than b (9) (1)\n"},
+        {kModeAll, noon + 9, noon, 8, 9, 2, "File a (8) is smaller than b (9) (2)\n"},
+        // Equal sizes, different times: the date-and-time verdict.
+        {kModeAll, noon + 1, noon, 9, 9, 1, "File a has a newer date and time than b (1)\n"},
+        {kModeAll, noon, noon + 1, 9, 9, 2, "File a has an older date and time than b (2)\n"},
+    };
+    for (const Case &c : cases) {
+        File("a", c.t1, c.size1);
+        File("b", c.t2, c.size2);
+        for (int16_t verbose = 0; verbose <= 1; verbose++) {
+            for (int16_t crlf = 0; crlf <= 1; crlf++) {
+                Out().clear();
+                EXPECT_EQ(Run(c.mode, verbose, crlf), c.outcome) << c.sentence;
+                const std::string bare = std::to_string(c.outcome) + (crlf ? "\n" : "");
+                EXPECT_EQ(Out(), verbose ? c.sentence : bare);
+            }
+        }
+    }
+}
+
+TEST_F(CompareFilesTest, OutOfRangeTimeIsDayZeroAndBelowEveryTimeOfDay)
+{
+    FakePlatform().files["a"] = FakeEntry(1960, 1, 1, 0, 0, 0);  // -1
+    File("b", kDay - 1, 0);
+    EXPECT_EQ(Run(kModeDate), 0);
+    Out().clear();
+    File("b", 0, 0);
+    EXPECT_EQ(Run(kModeTime, 0, 0, 1), 2);
+    EXPECT_EQ(Out(), "Debug: Compare t1:-1  t2:0\ntcmp1:-1  tcmp2:0\n2");
+}
+
+TEST_F(CompareFilesTest, DebugTrace)
+{
+    File("a", kDay + 5, 3);
+    File("b", 7, 3);
+    const struct {
+        CompareMode mode;
+        const char *out;
+    } cases[] = {
+        {kModeSize, "Debug: Compare t1:86405  t2:7\n0"},
+        {kModeDateTime, "Debug: Compare t1:86405  t2:7\n1"},
+        {kModeDate, "Debug: Compare t1:86405  t2:7\ntcmp1:1  tcmp2:0\n1"},
+        {kModeTime, "Debug: Compare t1:86405  t2:7\ntcmp1:5  tcmp2:7\n2"},
+        {kModeAll, "Debug: Compare t1:86405  t2:7\ncompare /ALL\n1"},
+    };
+    for (const auto &c : cases) {
+        Out().clear();
+        Run(c.mode, 0, 0, 1);
+        EXPECT_EQ(Out(), c.out);
+    }
+}
+
+TEST_F(CompareFilesTest, NamesAreNeverFormats)
+{
+    File("%s%n", 10, 1);
+    File("100%", 10, 1);
+    EXPECT_EQ(Run(kModeDate, 1, 0, 0, "%s%n", "100%"), 0);
+    EXPECT_EQ(Out(), "File %s%n and 100% have the same date (0)\n");
+    Out().clear();
+    EXPECT_EQ(Run(kModeSize, 1, 0, 0, "%n", "100%"), 3);
+    EXPECT_EQ(Out(), "File %n not found\n");
+}
+
+TEST_F(CompareFilesTest, ModeOutsideTheFiveIsUnexpected)
+{
+    File("a", 1, 1);
+    File("b", 1, 1);
+    EXPECT_EQ(Run(kModeCount, 0, 1), 255);
+    EXPECT_EQ(Out(), "255\n");
+    Out().clear();
+    EXPECT_EQ(Run(kModeCount, 1, 1), 255);
+    EXPECT_EQ(Out(), "Pairvex: An unexpected error occurred (255)\n");
+}
+
+}  // namespace

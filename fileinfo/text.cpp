@@ -1,0 +1,55 @@
+// Text routines behind the size query and the console title.
+#include "fileinfo/fileinfo.h"
+
+#include <string.h>
+
+static char base_name[kBaseNameSize];
+
+char *CopyBounded(char *dest, const char *src, int32_t limit)
+{
+    if (!dest || !src)
+        return dest;
+    int32_t n = 0;
+    while (n < limit && src[n] != '\0') {
+        dest[n] = src[n];
+        n++;
+    }
+    dest[n] = '\0';
+    return dest;
+}
+
+int32_t FindLastChar(const char *text, char c)
+{
+    if (!text)
+        return 0;
+    for (int32_t i = (int32_t)strlen(text) - 1; i >= 0; i--) {
+        if (text[i] == c)
+            return i + 1;
+    }
+    return 0;
+}
+
+int16_t HasWildcards(const char *text)
+{
+    if (!text)
+        return 0;
+    for (; *text; text++) {
+        if (*text == '*' || *text == '?')
+            return 1;
+    }
+    return 0;
+}
+
+const char *BaseName(const char *path)
+{
+    memset(base_name, 0, sizeof base_name);
+    if (!path || !*path || strcmp(path, ".") == 0 || strcmp(path, "..") == 0)
+        return base_name;
+    // A backslash anywhere decides, even when a forward slash follows it.
+    int32_t start = FindLastChar(path, '\\');
+    if (start <= 0)
+        start = FindLastChar(path, '/');
+    if (start < 0)
+        start = 0;
+    return CopyBounded(base_name, path + start, kBaseNameSize - 1);
+}

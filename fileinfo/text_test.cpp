@@ -1,0 +1,77 @@
+#include "fileinfo/fileinfo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(BaseName, LastComponent)
+{
+    const struct {
+        const char *path;
+        const char *base;
+    } cases[] = {
+        {"", ""},
+        {".", ""},
+        {"..", ""},
+        {"dir\\", ""},
+        {"dir/", ""},
+        {"a/b/..", ".."},
+        {"C:", "C:"},
+        {"C:file.txt", "C:file.txt"},
+        {"c:\\tools\\essay.doc", "essay.doc"},
+        {"/tmp/a.txt", "a.txt"},
+        {"a\\b?/c", "b?/c"},  // a backslash decides even before a slash
+        {"x/y\\z", "z"},
+    };
+    for (const auto &c : cases)
+        EXPECT_STREQ(BaseName(c.path), c.base) << c.path;
+    EXPECT_STREQ(BaseName(nullptr), "");
+}
+
+TEST(BaseName, CutAt259AndClearedEachCall)
+{
+    const std::string longname(300, 'n');
+    EXPECT_EQ(std::string(BaseName(("d/" + longname).c_str())), std::string(259, 'n'));
+    BaseName("dir/abcdef");
+    const char *b = BaseName("dir/x");
+    EXPECT_STREQ(b, "x");
+    EXPECT_EQ(b[2], '\0');  // nothing of the longer name is left behind
+}
+
+TEST(HasWildcards, AsteriskOrQuestionMark)
+{
+    EXPECT_EQ(HasWildcards(nullptr), 0);
+    EXPECT_EQ(HasWildcards(""), 0);
+    EXPECT_EQ(HasWildcards("abc[1]"), 0);
+    EXPECT_EQ(HasWildcards("*"), 1);
+    EXPECT_EQ(HasWildcards("ab?"), 1);
+}
+
+TEST(CopyBounded, LimitAndAbsentArguments)
+{
+    char buf[8];
+    memset(buf, 'x', sizeof buf);
+    EXPECT_EQ(CopyBounded(buf, "abcdefgh", 5), buf);
+    EXPECT_EQ(std::string(buf, 6), std::string("abcde\0", 6));
+    EXPECT_STREQ(CopyBounded(buf, "ab", 5), "ab");
+    EXPECT_STREQ(CopyBounded(buf, "ab", 0), "");
+    EXPECT_STREQ(CopyBounded(buf, "ab", -3), "");
+    memset(buf, 'x', sizeof buf);
+    EXPECT_EQ(CopyBounded(buf, nullptr, 5), buf);
+    EXPECT_EQ(buf[0], 'x');  // untouched, no terminator
+    EXPECT_EQ(CopyBounded(nullptr, "ab", 5), nullptr);
+}
+
+TEST(FindLastChar, OneBasedFromTheEnd)
+{
+    EXPECT_EQ(FindLastChar(nullptr, 'a'), 0);
+    EXPECT_EQ(FindLastChar("", 'a'), 0);
+    EXPECT_EQ(FindLastChar("abc", 'a'), 1);
+    EXPECT_EQ(FindLastChar("abc", 'c'), 3);
+    EXPECT_EQ(FindLastChar("a/b/c", '/'), 4);
+    EXPECT_EQ(FindLastChar("abc", 'z'), 0);
+}
+
+}  // namespace

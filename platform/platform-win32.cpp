@@ -1,0 +1,84 @@
+// The platform operations on Windows: the real Win32 and run-time calls.
+#include "platform/platform.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+#include <windows.h>
+
+// The start-up passes the arguments as typed: patterns reach the program
+// unexpanded.
+extern "C" {
+int _dowildcard = 0;
+}
+
+// ---- file lookup ----------------------------------------------------------
+
+int16_t PlatFindFirst(const char *path, PlatFindData *data)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(path, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    SYSTEMTIME st;
+    PlatFileTime *w = &data->write_time;
+    if (FileTimeToSystemTime(&found.ftLastWriteTime, &st)) {
+        w->year = st.wYear;
+        w->month = st.wMonth;
+        w->day = st.wDay;
+        w->hour = st.wHour;
+        w->minute = st.wMinute;
+        w->second = st.wSecond;
+        w->valid = 1;
+    } else {
+        ZeroMemory(w, sizeof *w);
+    }
+    data->size_high = found.nFileSizeHigh;
+    data->size_low = found.nFileSizeLow;
+    FindClose(search);
+    return 1;
+}
+
+int32_t PlatStandardOffsetWest()
+{
+    _tzset();
+    return (int32_t)_timezone;
+}
+
+// ---- command line ---------------------------------------------------------
+
+int16_t PlatSlashNamesAreFiles()
+{
+    return 0;
+}
+
+// ---- standard output ------------------------------------------------------
+
+int OutVPrintf(const char *format, va_list args)
+{
+    return vfprintf(stdout, format, args);
+}
+
+int OutPrintf(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const int n = OutVPrintf(format, args);
+    va_end(args);
+    return n;
+}
+
+void OutPutChar(char c)
+{
+    putchar((unsigned char)c);
+}
+
+void OutFlush()
+{
+    fflush(stdout);
+}
+
+void PlatExit(int code)
+{
+    exit(code);
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what the builds and tests need on Debian; does nothing when all
+# of it is there already.  Safe to run again.
+set -euo pipefail
+packages=(cmake g++ make googletest g++-mingw-w64-i686-posix wine wine32:i386 tmux util-linux "$@")
+missing=()
+for p in "${packages[@]}"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" = 0 ] || sudo=sudo
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+fi
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# Runs the built program on real files and checks exit code and the exact
+# bytes of standard output.
+#
+#   tests/blackbox.sh PROGRAM          the Linux build
+#   tests/blackbox.sh PROGRAM.exe wine the Windows build under Wine, where
+#                                      every "\n" arrives as "\r\n"
+set -u
+prog=$(readlink -f "$1")
+runner=${2:-}
+export WINEDEBUG=-all
+work=$(mktemp -d /tmp/pairvex-blackbox-XXXXXX)
+trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
+cd "$work" || exit 1
+chmod 755 "$work"
+passed=0 failed=0
+
+run() {
+    if [ -n "$runner" ]; then "$runner" "$prog" "$@"; else "$prog" "$@"; fi
+}
+
+# check NAME CODE EXPECTED ARGS...: EXPECTED is printf %b text with "\n" ends.
+check() {
+    local name=$1 code=$2 expected=$3
+    shift 3
+    run "$@" >out.bin 2>err.txt
+    local rc=$?
+    if [ -n "$runner" ]; then
+        printf '%b' "$expected" | perl -pe 's/\n/\r\n/' >want.bin
+    else
+        printf '%b' "$expected" >want.bin
+    fi
+    if [ "$rc" = "$code" ] && cmp -s out.bin want.bin; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL $name: exit $rc (want $code)"
+        echo "  got:  $(od -c out.bin | head -5)"
+        echo "  want: $(od -c want.bin | head -5)"
+    fi
+}
+
+# Fixtures: sizes and last-write times set here.
+stamp() { touch -d "$1" "$2"; }
+printf 12345 >small; stamp '2024-03-05 18:00:00 UTC' small
+printf 54321 >same5; stamp '2024-03-05 20:00:00 UTC' same5
+printf 0123456789 >big; stamp '2024-03-04 18:00:00 UTC' big
+: >empty; stamp '2024-03-05 18:00:00 UTC' empty
+: >old; stamp '1960-01-01 00:00:00 UTC' old
+: >future; stamp '2041-01-01 00:00:00 UTC' future
+truncate -s 4294967297 sparse
+printf x >'%s'; printf xy >'%n'
+printf abc >$'\xff\xfe'; stamp '2024-03-05 18:00:00 UTC' $'\xff\xfe'
+mkdir sub; stamp '2024-03-01 10:00:00 UTC' sub
+mkdir locked; : >locked/inner; chmod 000 locked
+longname=$(printf 'n%.0s' $(seq 1 5000))
+t_small=$(date -u -d '2024-03-05 18:00:00' +%s)
+t_same5=$((t_small + 7200))
+
+check "equal sizes" 0 '0' small same5
+check "larger, verbose" 1 'File big (10) is larger than small (5) (1)\n' big small /v
+check "smaller, crlf" 2 '2\n' small big /crlf
+check "verbose ignores crlf" 2 'File small (5) is smaller than big (10) (2)\n' small big -V -CRLF
+check "same date in UTC" 0 'File small and same5 have the same date (0)\n' small same5 /DATE /v
+check "older date" 2 'File big has an older date than small (2)\n' big small /date /v
+check "newer date" 1 'File small as a newer date than big (1)\n' small big /date /v
+check "older date and time" 2 'File small has a older date and time than same5 (2)\n' small same5 /datetime /v
+check "same time of day" 0 'File small and big have the same time (0)\n' small big /time /v
+check "all: same everything" 0 'File small and small have the same date, time and size (0)\n' small small /all /v
+check "all: sizes decide" 1 'File small (5) is larger than empty (0) (1)\n' small empty /all /v
+check "all: equal sizes, times decide" 1 'File same5 has a newer date and time than small (1)\n' same5 small /all /v
+check "all then size" 2 '2' empty small /all /size
+check "debug, size mode" 0 "Debug: Compare t1:$t_small  t2:$t_same5\n0" small same5 /debug
+check "debug, date mode" 0 "Debug: Compare t1:$t_small  t2:$t_same5\ntcmp1:19787  tcmp2:19787\n0" small same5 /debug /date
+check "debug, all mode" 1 "Debug: Compare t1:$t_small  t2:$t_small\ncompare /ALL\n1" small empty /debug /all
+check "-1 before 1970 and after 2038" 0 'Debug: Compare t1:-1  t2:-1\n0\n' old future /debug /datetime /crlf /size
+check "-1 against a valid time" 2 '2' old small /datetime
+check "4 GiB + 1 against empty" 1 'File sparse (4294967297) is larger than empty (0) (1)\n' sparse empty /v
+check "file1 missing" 3 'File nope not found\n' nope small /v /debug /crlf
+check "file2 missing" 3 'File nope not found\n' small nope
+check "both missing" 3 'File nope1 not found\n' nope1 nope2
+check "empty name" 3 'File  not found\n' '' small
+check "too many" 3 'Too many parameters: use Pairvex /? for help\n' small same5 big /?
+check "percent names" 2 'File %s (1) is smaller than %n (2) (2)\n' '%s' '%n' /v
+check "long path" 3 "File $longname not found\n" "$longname" small
+check "pattern has size 0" 2 '2' 's*' big
+check "pattern exists" 0 'File sm?ll and small have the same date (0)\n' 'sm?ll' small /date /v
+check "directory" 2 'File sub has an older date than small (2)\n' sub small /date /v
+many=(small same5); for i in $(seq 1 98); do many+=(/v); done
+check "100 arguments, 98 switches" 0 'File small and same5 are the same size (5) (0)\n' "${many[@]}"
+many=(); for i in $(seq 1 100); do many+=("name$i"); done
+check "100 names" 3 'Too many parameters: use Pairvex /? for help\n' "${many[@]}"
+check "unknown switches ignored" 0 '0' -x small -help same5 -
+
+# Standard output that cannot be written still leaves the verdict.
+run small big /v >&- 2>/dev/null; rc=$?
+[ $rc = 2 ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL closed stdout: exit $rc"; }
+run big small /v >/dev/full 2>/dev/null; rc=$?
+[ $rc = 1 ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL full device: exit $rc"; }
+
+if [ -z "$runner" ]; then
+    # Five hours west: 13:00 and 15:00 local standard time fall on different
+    # days, and the later file has the smaller time of day.
+    TZ=EST5EDT check "EST day boundary" 2 '2' small same5 /date
+    TZ=EST5EDT check "EST time of day" 1 '1' small same5 /time
+    TZ=EST5EDT check "EST in July" 0 "Debug: Compare t1:$((t_small + 18000))  t2:$((t_small + 18000))\n0" small small /debug
+    TZ=CET-1CEST check "CET" 0 "Debug: Compare t1:$((t_small - 3600))  t2:$((t_same5 - 3600))\n0" small same5 /debug
+    TZ='<+0530>-5:30' check "+05:30" 0 "Debug: Compare t1:$((t_small - 19800))  t2:$((t_small - 19800))\n0" small small /debug
+    check "absolute paths" 0 'File '"$work"'/small and '"$work"'/same5 are the same size (5) (0)\n' "$work/small" "$work/same5" /v
+    check "root directory" 0 '0' / / /date
+    check "name not in UTF-8" 0 'File \xff\xfe and small have the same date (0)\n' $'\xff\xfe' small /date /v
+    # Root reads any directory: look as an ordinary user.
+    if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+        run() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$prog" "$@"; }
+    fi
+    check "inside an unreadable directory" 3 'File locked/inner not found\n' locked/inner small
+else
+    TZ=EST5EDT check "EST day boundary" 2 '2' small same5 /date
+    TZ=EST5EDT check "EST time of day" 1 '1' small same5 /time
+    TZ=CET-1CEST check "CET" 0 "Debug: Compare t1:$((t_small - 3600))  t2:$((t_same5 - 3600))\n0" small same5 /debug
+    check "unknown slash switches ignored" 0 '0' /x small /help same5 /
+    TZ=IST-5:30 check "+05:30" 0 "Debug: Compare t1:$((t_small - 19800))  t2:$((t_small - 19800))\n0" small small /debug
+fi
+
+echo "blackbox: $passed passed, $failed failed"
+[ "$failed" = 0 ]
