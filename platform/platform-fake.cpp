@@ -2,6 +2,7 @@
 #include "platform/platform-fake.h"
 
 #include <stdio.h>
+#include <string.h>
 
 static FakeState state;
 
@@ -25,6 +26,53 @@ PlatFindData FakeEntry(int year, int month, int day, int hour, int minute, int s
     return d;
 }
 
+// ---- virtual console ------------------------------------------------------
+
+void FakeConsole::Resize(int w, int h)
+{
+    width = w;
+    height = h;
+    left = top = 0;
+    right = w - 1;
+    bottom = h - 1;
+    x = y = 0;
+    cells.assign((size_t)(w * h), FakeCell());
+}
+
+void FakeConsole::Put(char c)
+{
+    if (c == '\r') {
+        x = 0;
+        return;
+    }
+    if (c == '\n') {
+        x = 0;
+        y++;
+    } else {
+        cells[y * width + x].c = c;
+        cells[y * width + x].attr = attr;
+        if (++x == width) {
+            x = 0;
+            y++;
+        }
+    }
+    if (y == height) {  // scroll the buffer up a row
+        cells.erase(cells.begin(), cells.begin() + width);
+        cells.resize((size_t)(width * height));
+        y = height - 1;
+    }
+}
+
+std::string FakeConsole::Row(int row) const
+{
+    std::string s;
+    for (int i = 0; i < width; i++)
+        s += cells[row * width + i].c;
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+// ---- files ----------------------------------------------------------------
+
 int16_t PlatFindFirst(const char *path, PlatFindData *data)
 {
     state.lookups.push_back(path);
@@ -45,11 +93,22 @@ int16_t PlatSlashNamesAreFiles()
     return state.slash_names_are_files;
 }
 
+// ---- standard output ------------------------------------------------------
+
+static void StdoutText(const char *text, size_t n)
+{
+    state.out.append(text, n);
+    if (state.stdout_is_console && state.console.readable) {
+        for (size_t i = 0; i < n; i++)
+            state.console.Put(text[i]);
+    }
+}
+
 int OutVPrintf(const char *format, va_list args)
 {
     char buf[65536];
     const int n = vsnprintf(buf, sizeof buf, format, args);
-    state.out += buf;
+    StdoutText(buf, strlen(buf));
     return n;
 }
 
@@ -64,7 +123,7 @@ int OutPrintf(const char *format, ...)
 
 void OutPutChar(char c)
 {
-    state.out += c;
+    StdoutText(&c, 1);
 }
 
 void OutFlush()
@@ -75,4 +134,201 @@ void OutFlush()
 void PlatExit(int code)
 {
     throw FakeExit{code};
+}
+
+// ---- console --------------------------------------------------------------
+
+static void Call(const std::string &what)
+{
+    state.calls.push_back(what);
+}
+
+int32_t PlatAllocConsole()
+{
+    Call("AllocConsole");
+    return state.alloc_result;
+}
+
+void PlatFreeConsole()
+{
+    Call("FreeConsole");
+}
+
+PlatHandle PlatGetStdHandle(PlatStdHandle which)
+{
+    Call("GetStdHandle(" + std::to_string((int)which) + ")");
+    return state.std_handles[which];
+}
+
+int32_t PlatWriteFile(PlatHandle handle, const char *bytes, uint32_t count)
+{
+    Call("WriteFile");
+    if (state.write_fails || handle != kFakeOutput) {
+        state.last_error = 6;
+        return 0;
+    }
+    state.writes.emplace_back(bytes, count);
+    if (state.console.readable) {
+        for (uint32_t i = 0; i < count; i++)
+            state.console.Put(bytes[i]);
+    }
+    return 1;
+}
+
+uint32_t PlatGetLastError()
+{
+    return state.last_error;
+}
+
+char *PlatSystemMessage(uint32_t code)
+{
+    auto it = state.messages.find(code);
+    if (it == state.messages.end())
+        return nullptr;
+    return strdup(it->second.c_str());
+}
+
+void PlatFreeSystemMessage(char *text)
+{
+    Call("FreeSystemMessage");
+    free(text);
+}
+
+void PlatMessageBox(const char *text, const char *caption)
+{
+    state.boxes.emplace_back(text, caption);
+}
+
+PlatModule PlatLoadLibrary(const char *name)
+{
+    Call(std::string("LoadLibrary(") + name + ")");
+    return state.kernel32 ? 77 : 0;
+}
+
+static PlatWindow FakeGetConsoleWindow()
+{
+    Call("GetConsoleWindow");
+    return kFakeWindow;
+}
+
+PlatGetWindowFn PlatGetProcAddress(PlatModule, const char *name)
+{
+    Call(std::string("GetProcAddress(") + name + ")");
+    return state.get_console_window ? FakeGetConsoleWindow : nullptr;
+}
+
+void PlatFreeLibrary(PlatModule)
+{
+    Call("FreeLibrary");
+}
+
+uint32_t PlatGetConsoleTitle(char *buf, uint32_t size)
+{
+    Call("GetConsoleTitle");
+    if (!state.title_readable)
+        return 0;
+    snprintf(buf, size, "%s", state.title.c_str());
+    return (uint32_t)strlen(buf);
+}
+
+void PlatSetConsoleTitle(const char *title)
+{
+    Call(std::string("SetConsoleTitle(") + title + ")");
+    state.title = title;
+}
+
+PlatWindow PlatFindWindow(const char *window_class, const char *title)
+{
+    Call(std::string("FindWindow(") + (window_class ? window_class : "null") + "," + title + ")");
+    const bool class_ok = !window_class || strcmp(window_class, "ConsoleWindowClass") == 0;
+    return state.console_window_findable && class_ok && state.title == title ? kFakeWindow : 0;
+}
+
+void PlatRemoveWindowIcon(PlatWindow window, int16_t big)
+{
+    Call(std::string(big ? "RemoveBigIcon(" : "RemoveSmallIcon(") + std::to_string(window) + ")");
+}
+
+uint32_t PlatTickCount()
+{
+    return 1234;
+}
+
+uint32_t PlatProcessId()
+{
+    return 42;
+}
+
+void PlatSleep(uint32_t milliseconds)
+{
+    state.sleeps.push_back(milliseconds);
+    // Time passes: the next keys the user types arrive.
+    if (!state.typed_later.empty()) {
+        for (int k : state.typed_later.front())
+            state.keys.push_back(k);
+        state.typed_later.pop_front();
+    }
+}
+
+// ---- screen buffer --------------------------------------------------------
+
+static bool IsConsole(PlatHandle handle)
+{
+    if (handle == kFakeOutput && state.console.readable)
+        return true;
+    state.last_error = 6;
+    return false;
+}
+
+int32_t PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
+{
+    if (!IsConsole(handle))
+        return 0;
+    const FakeConsole &c = state.console;
+    *info = {(int16_t)c.width, (int16_t)c.height, (int16_t)c.x, (int16_t)c.y, c.attr,
+             (int16_t)c.left, (int16_t)c.top, (int16_t)c.right, (int16_t)c.bottom};
+    return 1;
+}
+
+int32_t PlatSetTextAttribute(PlatHandle handle, uint16_t attribute)
+{
+    if (!IsConsole(handle))
+        return 0;
+    state.console.attr = attribute;
+    return 1;
+}
+
+int32_t PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y)
+{
+    Call("SetCursorPosition(" + std::to_string(x) + "," + std::to_string(y) + ")");
+    FakeConsole &c = state.console;
+    if (!IsConsole(handle) || x < 0 || y < 0 || x >= c.width || y >= c.height)
+        return 0;
+    c.x = x;
+    c.y = y;
+    return 1;
+}
+
+template <typename Fill>
+static int32_t FillCells(PlatHandle handle, uint32_t count, int32_t x, int32_t y, Fill fill)
+{
+    if (!IsConsole(handle))
+        return 0;
+    FakeConsole &c = state.console;
+    for (size_t i = (size_t)(y * c.width + x); count > 0 && i < c.cells.size(); i++, count--)
+        fill(c.cells[i]);
+    return 1;
+}
+
+int32_t PlatFillCharacter(PlatHandle handle, char ch, uint32_t count, int32_t x, int32_t y)
+{
+    Call("FillCharacter(" + std::to_string(count) + ")");
+    return FillCells(handle, count, x, y, [ch](FakeCell &cell) { cell.c = ch; });
+}
+
+int32_t PlatFillAttribute(PlatHandle handle, uint16_t attribute, uint32_t count,
+                          int32_t x, int32_t y)
+{
+    Call("FillAttribute(" + std::to_string(count) + ")");
+    return FillCells(handle, count, x, y, [attribute](FakeCell &cell) { cell.attr = attribute; });
 }

@@ -1,10 +1,12 @@
-// The recording fake platform for unit tests: files, zone and standard
-// output are set up and inspected through FakePlatform().
+// The recording fake platform for unit tests: files, zone, standard output
+// and a virtual console are set up and inspected through FakePlatform().
 #ifndef PAIRVEX_PLATFORM_FAKE_H
 #define PAIRVEX_PLATFORM_FAKE_H
 
+#include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -13,14 +15,65 @@
 struct FakeExit {
     int code;
 };
+// Thrown when the program would wait for a key that will never come.
+struct FakeNoKey {};
+
+const PlatHandle kFakeInput = 11, kFakeOutput = 12, kFakeError = 13;
+const PlatWindow kFakeWindow = 500;
+
+struct FakeCell {
+    char c = ' ';
+    uint16_t attr = 7;
+};
+
+// A console screen buffer with a window onto it.
+struct FakeConsole {
+    bool readable = true;             // the output handle is a console
+    int width = 80, height = 25;      // the buffer
+    int left = 0, top = 0, right = 79, bottom = 24;
+    int x = 0, y = 0;                 // the cursor
+    uint16_t attr = 7;
+    std::vector<FakeCell> cells = std::vector<FakeCell>(80 * 25);
+
+    void Resize(int w, int h);        // buffer and window w x h, cleared
+    void Put(char c);                 // writes at the cursor, wraps, scrolls
+    std::string Row(int row) const;   // 0-based, trailing spaces cut
+    uint16_t AttrAt(int col, int row) const { return cells[row * width + col].attr; }
+};
 
 struct FakeState {
+    // files
     std::map<std::string, PlatFindData> files;  // path or pattern -> first match
     std::vector<std::string> lookups;           // every PlatFindFirst path, in order
     int32_t zone_west = 0;
     int16_t slash_names_are_files = 0;
-    std::string out;                            // everything written to standard output
+
+    // standard output: the text, and whether it lands on the console too
+    std::string out;
+    bool stdout_is_console = true;
     int flushes = 0;
+
+    // console
+    FakeConsole console;
+    std::vector<std::string> calls;             // console operations, in order
+    int32_t alloc_result = 0;
+    PlatHandle std_handles[3] = {kFakeInput, kFakeOutput, kFakeError};
+    std::vector<std::string> writes;            // bytes of every PlatWriteFile
+    bool write_fails = false;
+    uint32_t last_error = 0;
+    std::map<uint32_t, std::string> messages;   // system message texts
+    std::vector<std::pair<std::string, std::string>> boxes;  // text, caption
+    bool kernel32 = true;
+    bool get_console_window = true;
+    bool console_window_findable = true;
+    std::string title = "old title";
+    bool title_readable = true;
+    std::vector<uint32_t> sleeps;
+
+    // keyboard: keys waiting now, and keys that arrive one group per wait
+    std::deque<int> keys;
+    std::deque<std::vector<int>> typed_later;
+    int key_reads = 0;
 };
 
 FakeState &FakePlatform();

@@ -56,4 +56,70 @@ void OutFlush();
 // Flushes standard output and ends the process with the code.
 [[noreturn]] void PlatExit(int code);
 
+// ---- console --------------------------------------------------------------
+
+// A console or standard handle.  0 is the empty handle; kPlatInvalidHandle
+// is the platform's invalid-handle value.
+typedef intptr_t PlatHandle;
+typedef intptr_t PlatWindow;   // a console window, 0 for none
+typedef intptr_t PlatModule;   // a loaded system library, 0 for none
+typedef PlatWindow (*PlatGetWindowFn)();
+const PlatHandle kPlatInvalidHandle = -1;
+
+enum PlatStdHandle { kPlatStdInput, kPlatStdOutput, kPlatStdError };
+
+// Nonzero when a new console was created for the process.
+int32_t PlatAllocConsole();
+void PlatFreeConsole();
+// The standard handle, kPlatInvalidHandle on failure, 0 when there is none.
+PlatHandle PlatGetStdHandle(PlatStdHandle which);
+// Nonzero when the write succeeded.  Bytes pass unchanged.
+int32_t PlatWriteFile(PlatHandle handle, const char *bytes, uint32_t count);
+
+uint32_t PlatGetLastError();
+// The system's message text for an error code (0 when there is none); the
+// text is writable and must be given back to PlatFreeSystemMessage.
+char *PlatSystemMessage(uint32_t code);
+void PlatFreeSystemMessage(char *text);
+// A modal box with an information icon; returns when it is closed.
+void PlatMessageBox(const char *text, const char *caption);
+
+PlatModule PlatLoadLibrary(const char *name);
+PlatGetWindowFn PlatGetProcAddress(PlatModule module, const char *name);
+void PlatFreeLibrary(PlatModule module);
+
+// Reads the console title into buf (at most size characters); returns its
+// length, 0 when it cannot be read.
+uint32_t PlatGetConsoleTitle(char *buf, uint32_t size);
+void PlatSetConsoleTitle(const char *title);
+// The first top-level window of the class (any class when 0) with the title.
+PlatWindow PlatFindWindow(const char *window_class, const char *title);
+// Takes the small (big = 0) or big icon off the window.
+void PlatRemoveWindowIcon(PlatWindow window, int16_t big);
+
+uint32_t PlatTickCount();
+uint32_t PlatProcessId();
+void PlatSleep(uint32_t milliseconds);
+
+// ---- screen buffer --------------------------------------------------------
+
+// What the console tells of its screen buffer; coordinates count from 0.
+struct PlatScreenInfo {
+    int16_t size_x, size_y;       // the whole buffer
+    int16_t cursor_x, cursor_y;
+    uint16_t attributes;          // the attribute in force
+    int16_t left, top, right, bottom;  // the visible window, inclusive
+};
+
+// Nonzero when the handle is a console screen buffer and info was filled.
+int32_t PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info);
+int32_t PlatSetTextAttribute(PlatHandle handle, uint16_t attribute);
+int32_t PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y);
+// Fill count cells from (x, y) on, row after row, with a character (the
+// cells keep their attributes) or with an attribute (they keep their
+// characters).
+int32_t PlatFillCharacter(PlatHandle handle, char c, uint32_t count, int32_t x, int32_t y);
+int32_t PlatFillAttribute(PlatHandle handle, uint16_t attribute, uint32_t count,
+                          int32_t x, int32_t y);
+
 #endif

@@ -1,11 +1,9 @@
-// Linux stand-ins for the platform operations.
+// File lookup and the time zone on Linux.
 #include "platform/platform.h"
 
 #include <dirent.h>
 #include <fnmatch.h>
-#include <signal.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -171,48 +169,4 @@ int32_t PlatStandardOffsetWest()
 {
     tzset();
     return (int32_t)timezone;
-}
-
-// ---- command line ---------------------------------------------------------
-
-int16_t PlatSlashNamesAreFiles()
-{
-    return 1;
-}
-
-// ---- standard output ------------------------------------------------------
-
-int OutVPrintf(const char *format, va_list args)
-{
-    // A reader that went away must not take the exit code with it.
-    static int16_t pipe_ignored;
-    if (!pipe_ignored) {
-        signal(SIGPIPE, SIG_IGN);
-        pipe_ignored = 1;
-    }
-    return vfprintf(stdout, format, args);
-}
-
-int OutPrintf(const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    const int n = OutVPrintf(format, args);
-    va_end(args);
-    return n;
-}
-
-void OutPutChar(char c)
-{
-    putchar((unsigned char)c);
-}
-
-void OutFlush()
-{
-    fflush(stdout);
-}
-
-void PlatExit(int code)
-{
-    exit(code);
 }

@@ -1,16 +1,10 @@
-// The platform operations on Windows: the real Win32 and run-time calls.
+// File lookup and the time zone on Windows.
 #include "platform/platform.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
 #include <windows.h>
-
-// The start-up passes the arguments as typed: patterns reach the program
-// unexpanded.
-extern "C" {
-int _dowildcard = 0;
-}
 
 // ---- file lookup ----------------------------------------------------------
 
@@ -43,42 +37,4 @@ int32_t PlatStandardOffsetWest()
 {
     _tzset();
     return (int32_t)_timezone;
-}
-
-// ---- command line ---------------------------------------------------------
-
-int16_t PlatSlashNamesAreFiles()
-{
-    return 0;
-}
-
-// ---- standard output ------------------------------------------------------
-
-int OutVPrintf(const char *format, va_list args)
-{
-    return vfprintf(stdout, format, args);
-}
-
-int OutPrintf(const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    const int n = OutVPrintf(format, args);
-    va_end(args);
-    return n;
-}
-
-void OutPutChar(char c)
-{
-    putchar((unsigned char)c);
-}
-
-void OutFlush()
-{
-    fflush(stdout);
-}
-
-void PlatExit(int code)
-{
-    exit(code);
 }

@@ -1,0 +1,109 @@
+// Colour, cursor and screen helpers.  Only SetTextAttr (the handle) and
+// ConsoleGeometry (the console) acquire anything; the rest use the stored
+// output handle as it is, even when it is still empty.
+#include "console/screen.h"
+
+#include "console/console.h"
+
+static int32_t ReadScreen(PlatScreenInfo *info)
+{
+    return PlatGetScreenInfo(g_console.output_handle, info);
+}
+
+int32_t SetTextAttr(int32_t attribute)
+{
+    if (!g_console.output_handle)
+        g_console.output_handle = PlatGetStdHandle(kPlatStdOutput);
+    return PlatSetTextAttribute(g_console.output_handle, (uint16_t)attribute);
+}
+
+int32_t ResetTextAttr()
+{
+    return SetTextAttr(kAttrDefault);
+}
+
+int16_t ConsoleColumns()
+{
+    PlatScreenInfo info;
+    return ReadScreen(&info) ? (int16_t)(info.right - info.left + 1) : 80;
+}
+
+int16_t ConsoleRows()
+{
+    PlatScreenInfo info;
+    return ReadScreen(&info) ? (int16_t)(info.bottom - info.top + 1) : 24;
+}
+
+int32_t CursorColumn()
+{
+    PlatScreenInfo info;
+    return ReadScreen(&info) ? info.cursor_x + 1 : 0;
+}
+
+int32_t CursorRow()
+{
+    PlatScreenInfo info;
+    return ReadScreen(&info) ? info.cursor_y + 1 : 0;
+}
+
+int32_t GotoXY(int32_t column, int32_t row)
+{
+    const int32_t x = column - 1 < 0 ? 0 : column - 1;
+    const int32_t y = row - 1 < 0 ? 0 : row - 1;
+    if (g_console.output_handle == kPlatInvalidHandle)
+        return 0;
+    return PlatSetCursorPosition(g_console.output_handle, x, y);
+}
+
+void ClearScreen(char fill, int32_t attribute)
+{
+    if (attribute >= 0)
+        SetTextAttr(attribute);
+    PlatScreenInfo info;
+    // Without the buffer's size there is nothing to clear; the attribute
+    // still goes back to the default below.
+    if (ReadScreen(&info)) {
+        const uint32_t cells = (uint32_t)info.size_x * (uint32_t)info.size_y;
+        PlatFillCharacter(g_console.output_handle, fill, cells, 0, 0);
+        PlatFillAttribute(g_console.output_handle, info.attributes, cells, 0, 0);
+        PlatSetCursorPosition(g_console.output_handle, 0, 0);
+    }
+    if (attribute >= 0)
+        ResetTextAttr();
+}
+
+int32_t ConsoleGeometry(GeometryRecord *record)
+{
+    if (!record)
+        return 0;
+    if (!g_console.opened)
+        OpenConsole(0);
+    PlatScreenInfo info;
+    if (!ReadScreen(&info))
+        return 0;
+    record->left = (uint8_t)info.left;
+    record->top = (uint8_t)info.top;
+    record->right = (uint8_t)info.right;
+    record->bottom = (uint8_t)info.bottom;
+    record->attribute = (uint8_t)info.attributes;
+    record->reserved1 = 0;
+    record->reserved2 = 255;
+    record->rows = (uint8_t)ConsoleRows();
+    record->columns = (uint8_t)ConsoleColumns();
+    record->cursor_column = (uint8_t)(info.cursor_x + 1);
+    record->cursor_row = (uint8_t)(info.cursor_y + 1);
+    return 1;
+}
+
+// Fills from the cursor up to, not including, the window's last column, so
+// the cursor stays on its row.
+void PadLine(char fill)
+{
+    GeometryRecord g = {};
+    ConsoleGeometry(&g);
+    if (!fill)
+        fill = ' ';
+    const int count = g.columns ? (int)g.columns - (int)g.cursor_column : 79 - (int)g.cursor_column;
+    for (int i = 0; i < count; i++)
+        OutPutChar(fill);
+}

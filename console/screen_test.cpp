@@ -1,0 +1,177 @@
+#include "console/screen.h"
+
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "platform/platform-fake.h"
+
+namespace {
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FakeReset();
+        g_console = ConsoleState();
+    }
+    FakeState &fake = FakePlatform();
+    FakeConsole &con = FakePlatform().console;
+};
+
+TEST_F(ScreenTest, FallbacksBeforeAnyHandle)
+{
+    con.Resize(100, 40);
+    EXPECT_EQ(ConsoleRows(), 24);
+    EXPECT_EQ(ConsoleColumns(), 80);
+    EXPECT_EQ(CursorColumn(), 0);
+    EXPECT_EQ(CursorRow(), 0);
+    ResetTextAttr();
+    EXPECT_EQ(ConsoleRows(), 40);
+    EXPECT_EQ(ConsoleColumns(), 100);
+    EXPECT_EQ(CursorColumn(), 1);
+    EXPECT_EQ(CursorRow(), 1);
+}
+
+TEST_F(ScreenTest, SetTextAttrStoresTheHandleOnly)
+{
+    EXPECT_NE(SetTextAttr(0x1F), 0);
+    EXPECT_EQ(g_console.output_handle, kFakeOutput);
+    EXPECT_EQ(g_console.opened, 0);
+    EXPECT_EQ(con.attr, 0x1F);
+    GeometryRecord g;
+    fake.calls.clear();
+    ConsoleGeometry(&g);
+    EXPECT_EQ(fake.calls.at(0), "AllocConsole");  // still opens the console
+    EXPECT_EQ(g_console.opened, 1);
+}
+
+TEST_F(ScreenTest, GotoXYClampsAtTheTopLeft)
+{
+    ResetTextAttr();
+    const struct {
+        int col, row;
+    } cases[] = {{0, 0}, {1, 1}, {-5, 1}, {1, -5}};
+    for (const auto &c : cases) {
+        con.x = con.y = 7;
+        EXPECT_NE(GotoXY(c.col, c.row), 0);
+        EXPECT_EQ(con.x, 0);
+        EXPECT_EQ(con.y, 0);
+    }
+    EXPECT_EQ(GotoXY(81, 1), 0);  // beyond the buffer: the platform refuses
+    con.x = 10;
+    con.y = 5;
+    GotoXY(CursorColumn(), CursorRow() - 1);
+    EXPECT_EQ(con.x, 10);
+    EXPECT_EQ(con.y, 4);
+}
+
+TEST_F(ScreenTest, GotoXYHandles)
+{
+    GotoXY(3, 3);  // empty handle: passed on, refused
+    EXPECT_EQ(fake.calls, std::vector<std::string>({"SetCursorPosition(2,2)"}));
+    g_console.output_handle = kPlatInvalidHandle;
+    fake.calls.clear();
+    EXPECT_EQ(GotoXY(3, 3), 0);
+    EXPECT_TRUE(fake.calls.empty());
+}
+
+TEST_F(ScreenTest, ClearScreenFillsTheWholeBuffer)
+{
+    con.Resize(80, 300);
+    con.top = 276;
+    con.bottom = 299;
+    for (auto &cell : con.cells)
+        cell = {'#', 0x4E};
+    con.attr = 0x4E;
+    con.x = 5;
+    con.y = 290;
+    ResetTextAttr();
+    con.attr = 0x2A;  // the attribute in force
+    ClearScreen(' ', -1);
+    EXPECT_NE(std::find(fake.calls.begin(), fake.calls.end(), "FillCharacter(24000)"), fake.calls.end());
+    for (const auto &cell : con.cells) {
+        ASSERT_EQ(cell.c, ' ');
+        ASSERT_EQ(cell.attr, 0x2A);
+    }
+    EXPECT_EQ(con.x, 0);
+    EXPECT_EQ(con.y, 0);
+    EXPECT_EQ(con.attr, 0x2A);
+}
+
+TEST_F(ScreenTest, ClearScreenWithAnAttribute)
+{
+    ResetTextAttr();
+    ClearScreen(' ', 0x1F);
+    for (const auto &cell : con.cells)
+        ASSERT_EQ(cell.attr, 0x1F);
+    EXPECT_EQ(con.attr, 7);
+}
+
+TEST_F(ScreenTest, ClearScreenWithoutAConsole)
+{
+    con.readable = false;
+    ClearScreen(' ', 0x1F);
+    for (const auto &c : fake.calls)
+        EXPECT_EQ(c.find("Fill"), std::string::npos) << c;
+}
+
+TEST_F(ScreenTest, ConsoleGeometryCutsToEightBits)
+{
+    con.Resize(80, 400);
+    con.top = 300;
+    con.bottom = 324;
+    con.x = 9;
+    con.y = 310;
+    con.attr = 0x1F;
+    GeometryRecord g;
+    memset(&g, 0xAA, sizeof g);
+    ASSERT_EQ(ConsoleGeometry(&g), 1);
+    EXPECT_EQ(g.left, 0);
+    EXPECT_EQ(g.top, 44);
+    EXPECT_EQ(g.right, 79);
+    EXPECT_EQ(g.bottom, 324 - 256);
+    EXPECT_EQ(g.attribute, 0x1F);
+    EXPECT_EQ(g.reserved1, 0);
+    EXPECT_EQ(g.reserved2, 255);
+    EXPECT_EQ(g.rows, 25);
+    EXPECT_EQ(g.columns, 80);
+    EXPECT_EQ(g.cursor_column, 10);
+    EXPECT_EQ(g.cursor_row, 311 - 256);
+    EXPECT_EQ(ConsoleGeometry(nullptr), 0);
+}
+
+TEST_F(ScreenTest, ConsoleGeometryLeavesTheRecordWhenUnreadable)
+{
+    con.readable = false;
+    GeometryRecord g;
+    memset(&g, 0xAA, sizeof g);
+    EXPECT_EQ(ConsoleGeometry(&g), 0);
+    EXPECT_EQ(g.top, 0xAA);
+}
+
+TEST_F(ScreenTest, PadLineCounts)
+{
+    const struct {
+        int column;      // 1-based cursor column
+        char fill;
+        size_t count;
+        char written;
+    } cases[] = {{1, '-', 79, '-'}, {80, '-', 0, '-'}, {41, '\0', 39, ' '}};
+    for (const auto &c : cases) {
+        FakeReset();
+        g_console = ConsoleState();
+        FakePlatform().console.x = c.column - 1;
+        PadLine(c.fill);
+        EXPECT_EQ(FakePlatform().out, std::string(c.count, c.written)) << c.column;
+        EXPECT_EQ(FakePlatform().console.y, 0) << "no wrap";
+    }
+}
+
+TEST_F(ScreenTest, PadLineWithoutAConsole)
+{
+    con.readable = false;
+    PadLine('.');
+    EXPECT_EQ(fake.out, std::string(79, '.'));
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// Linux stand-ins for the console functions.  Handles are the standard
+// descriptors plus one, so that 0 stays the empty handle.  Escape sequences
+// go only to a handle that is a terminal.
+#include "platform/platform.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "platform/terminal-posix.h"
+
+namespace {
+
+uint16_t current_attribute = 0x07;
+char current_title[1024];
+
+int FdOf(PlatHandle handle)
+{
+    return handle > 0 ? (int)(handle - 1) : -1;
+}
+
+// The descriptor of a handle that is a terminal, else -1 (errno set).
+int TerminalFd(PlatHandle handle)
+{
+    const int fd = FdOf(handle);
+    if (fd < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    return isatty(fd) ? fd : -1;
+}
+
+int16_t WindowSize(int fd, int32_t *columns, int32_t *rows)
+{
+    struct winsize ws;
+    if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
+        return 0;
+    *columns = ws.ws_col;
+    *rows = ws.ws_row;
+    return 1;
+}
+
+int32_t WriteAll(int fd, const char *bytes, size_t count)
+{
+    while (count > 0) {
+        const ssize_t n = write(fd, bytes, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return 0;
+        bytes += n;
+        count -= (size_t)n;
+    }
+    return 1;
+}
+
+PlatWindow TerminalWindow()
+{
+    return isatty(STDOUT_FILENO) ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t PlatAllocConsole()
+{
+    return 0;  // the process has its terminal, or none can be made
+}
+
+void PlatFreeConsole()
+{
+}
+
+PlatHandle PlatGetStdHandle(PlatStdHandle which)
+{
+    const int fd = (int)which;
+    return fcntl(fd, F_GETFD) == -1 ? 0 : fd + 1;
+}
+
+int32_t PlatWriteFile(PlatHandle handle, const char *bytes, uint32_t count)
+{
+    const int fd = FdOf(handle);
+    if (fd < 0) {
+        errno = EBADF;
+        return 0;
+    }
+    return WriteAll(fd, bytes, count);
+}
+
+uint32_t PlatGetLastError()
+{
+    return (uint32_t)errno;
+}
+
+char *PlatSystemMessage(uint32_t code)
+{
+    static char text[256];
+    snprintf(text, sizeof text, "%s", strerror((int)code));
+    return text;
+}
+
+void PlatFreeSystemMessage(char *)
+{
+}
+
+void PlatMessageBox(const char *text, const char *caption)
+{
+    fprintf(stderr, "%s: %s\n", caption, text);
+}
+
+PlatModule PlatLoadLibrary(const char *name)
+{
+    return strcmp(name, "kernel32.dll") == 0 ? 1 : 0;
+}
+
+PlatGetWindowFn PlatGetProcAddress(PlatModule module, const char *name)
+{
+    return module && strcmp(name, "GetConsoleWindow") == 0 ? TerminalWindow : nullptr;
+}
+
+void PlatFreeLibrary(PlatModule)
+{
+}
+
+// A terminal's title cannot be read back: this is the last one set.
+uint32_t PlatGetConsoleTitle(char *buf, uint32_t size)
+{
+    if (size == 0)
+        return 0;
+    snprintf(buf, size, "%s", current_title);
+    return (uint32_t)strlen(buf);
+}
+
+void PlatSetConsoleTitle(const char *title)
+{
+    snprintf(current_title, sizeof current_title, "%s", title);
+    if (!isatty(STDOUT_FILENO))
+        return;
+    char seq[1100];
+    const int n = snprintf(seq, sizeof seq, "\x1b]0;%s\x07", current_title);
+    fflush(stdout);
+    WriteAll(STDOUT_FILENO, seq, (size_t)n < sizeof seq ? (size_t)n : sizeof seq - 1);
+}
+
+PlatWindow PlatFindWindow(const char *, const char *)
+{
+    return 0;  // a terminal has no window of its own to find
+}
+
+void PlatRemoveWindowIcon(PlatWindow, int16_t)
+{
+}
+
+uint32_t PlatTickCount()
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (uint32_t)(ts.tv_sec * 1000 + ts.tv_nsec / 1000000);
+}
+
+uint32_t PlatProcessId()
+{
+    return (uint32_t)getpid();
+}
+
+void PlatSleep(uint32_t milliseconds)
+{
+    struct timespec ts = {(time_t)(milliseconds / 1000), (long)(milliseconds % 1000) * 1000000};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
+// Window and buffer are the terminal's size; the cursor comes from the
+// terminal's report; the attribute is the last one set.
+int32_t PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
+{
+    int32_t columns, rows, x, y;
+    const int fd = TerminalFd(handle);
+    if (fd < 0 || !WindowSize(fd, &columns, &rows))
+        return 0;
+    fflush(stdout);  // the cursor must have passed everything written
+    if (!TtyQueryCursor(&x, &y))
+        return 0;
+    info->size_x = (int16_t)columns;
+    info->size_y = (int16_t)rows;
+    info->cursor_x = (int16_t)x;
+    info->cursor_y = (int16_t)y;
+    info->attributes = current_attribute;
+    info->left = 0;
+    info->top = 0;
+    info->right = (int16_t)(columns - 1);
+    info->bottom = (int16_t)(rows - 1);
+    return 1;
+}
+
+int32_t PlatSetTextAttribute(PlatHandle handle, uint16_t attribute)
+{
+    const int fd = TerminalFd(handle);
+    if (fd < 0)
+        return 0;
+    char seq[32];
+    const int n = FormatSgr(attribute, seq, sizeof seq);
+    fflush(stdout);
+    if (!WriteAll(fd, seq, (size_t)n))
+        return 0;
+    current_attribute = attribute;
+    return 1;
+}
+
+int32_t PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y)
+{
+    int32_t columns, rows;
+    const int fd = TerminalFd(handle);
+    if (fd < 0 || !WindowSize(fd, &columns, &rows))
+        return 0;
+    if (x < 0 || y < 0 || x >= columns || y >= rows) {
+        errno = EINVAL;
+        return 0;
+    }
+    char seq[32];
+    const int n = snprintf(seq, sizeof seq, "\x1b[%d;%dH", (int)y + 1, (int)x + 1);
+    fflush(stdout);
+    return WriteAll(fd, seq, (size_t)n);
+}
+
+// Filling the whole screen clears it and its scroll-back (in the colours in
+// force); a smaller fill writes the characters and puts the cursor back.
+int32_t PlatFillCharacter(PlatHandle handle, char c, uint32_t count, int32_t x, int32_t y)
+{
+    int32_t columns, rows;
+    const int fd = TerminalFd(handle);
+    if (fd < 0 || !WindowSize(fd, &columns, &rows))
+        return 0;
+    fflush(stdout);
+    if (x == 0 && y == 0 && c == ' ' && count >= (uint32_t)(columns * rows))
+        return WriteAll(fd, "\x1b[2J\x1b[3J", 8);
+    char seq[32];
+    const int n = snprintf(seq, sizeof seq, "\x1b" "7\x1b[%d;%dH", (int)y + 1, (int)x + 1);
+    if (!WriteAll(fd, seq, (size_t)n))
+        return 0;
+    const uint32_t room = (uint32_t)((rows - y) * columns - x);
+    for (uint32_t i = 0; i < count && i < room; i++) {
+        if (!WriteAll(fd, &c, 1))
+            return 0;
+    }
+    return WriteAll(fd, "\x1b" "8", 2);
+}
+
+// A terminal cannot recolour cells in place; the clear above already used
+// the colours in force, which is what the fill asks for.
+int32_t PlatFillAttribute(PlatHandle handle, uint16_t, uint32_t, int32_t, int32_t)
+{
+    return TerminalFd(handle) >= 0;
+}

@@ -1,0 +1,157 @@
+// The console, window and error functions on Windows.
+#include "platform/platform.h"
+
+#include <windows.h>
+
+int32_t PlatAllocConsole()
+{
+    return AllocConsole();
+}
+
+void PlatFreeConsole()
+{
+    FreeConsole();
+}
+
+PlatHandle PlatGetStdHandle(PlatStdHandle which)
+{
+    static const DWORD ids[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    return (PlatHandle)GetStdHandle(ids[which]);
+}
+
+int32_t PlatWriteFile(PlatHandle handle, const char *bytes, uint32_t count)
+{
+    DWORD written;
+    return WriteFile((HANDLE)handle, bytes, count, &written, nullptr);
+}
+
+uint32_t PlatGetLastError()
+{
+    return GetLastError();
+}
+
+char *PlatSystemMessage(uint32_t code)
+{
+    char *text = nullptr;
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, code,
+                   LANG_USER_DEFAULT, (LPSTR)&text, 0, nullptr);
+    return text;
+}
+
+void PlatFreeSystemMessage(char *text)
+{
+    LocalFree(text);
+}
+
+void PlatMessageBox(const char *text, const char *caption)
+{
+    MessageBoxA(nullptr, text, caption, MB_ICONINFORMATION);
+}
+
+PlatModule PlatLoadLibrary(const char *name)
+{
+    return (PlatModule)LoadLibraryA(name);
+}
+
+// GetConsoleWindow is a WINAPI function: callers get a plain function that
+// calls it with the right convention.
+static HWND(WINAPI *looked_up_window_fn)();
+
+static PlatWindow CallLookedUpWindowFn()
+{
+    return (PlatWindow)looked_up_window_fn();
+}
+
+PlatGetWindowFn PlatGetProcAddress(PlatModule module, const char *name)
+{
+    looked_up_window_fn = (HWND(WINAPI *)())(void *)GetProcAddress((HMODULE)module, name);
+    return looked_up_window_fn ? CallLookedUpWindowFn : nullptr;
+}
+
+void PlatFreeLibrary(PlatModule module)
+{
+    FreeLibrary((HMODULE)module);
+}
+
+uint32_t PlatGetConsoleTitle(char *buf, uint32_t size)
+{
+    return GetConsoleTitleA(buf, size);
+}
+
+void PlatSetConsoleTitle(const char *title)
+{
+    SetConsoleTitleA(title);
+}
+
+PlatWindow PlatFindWindow(const char *window_class, const char *title)
+{
+    return (PlatWindow)FindWindowA(window_class, title);
+}
+
+void PlatRemoveWindowIcon(PlatWindow window, int16_t big)
+{
+    SendMessageA((HWND)window, WM_SETICON, big ? ICON_BIG : ICON_SMALL, 0);
+}
+
+uint32_t PlatTickCount()
+{
+    return GetTickCount();
+}
+
+uint32_t PlatProcessId()
+{
+    return GetCurrentProcessId();
+}
+
+void PlatSleep(uint32_t milliseconds)
+{
+    Sleep(milliseconds);
+}
+
+int32_t PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
+{
+    CONSOLE_SCREEN_BUFFER_INFO csbi;
+    if (!GetConsoleScreenBufferInfo((HANDLE)handle, &csbi))
+        return 0;
+    info->size_x = csbi.dwSize.X;
+    info->size_y = csbi.dwSize.Y;
+    info->cursor_x = csbi.dwCursorPosition.X;
+    info->cursor_y = csbi.dwCursorPosition.Y;
+    info->attributes = csbi.wAttributes;
+    info->left = csbi.srWindow.Left;
+    info->top = csbi.srWindow.Top;
+    info->right = csbi.srWindow.Right;
+    info->bottom = csbi.srWindow.Bottom;
+    return 1;
+}
+
+int32_t PlatSetTextAttribute(PlatHandle handle, uint16_t attribute)
+{
+    return SetConsoleTextAttribute((HANDLE)handle, attribute);
+}
+
+static COORD Cell(int32_t x, int32_t y)
+{
+    COORD c;
+    c.X = (SHORT)x;
+    c.Y = (SHORT)y;
+    return c;
+}
+
+int32_t PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y)
+{
+    return SetConsoleCursorPosition((HANDLE)handle, Cell(x, y));
+}
+
+int32_t PlatFillCharacter(PlatHandle handle, char c, uint32_t count, int32_t x, int32_t y)
+{
+    DWORD written;
+    return FillConsoleOutputCharacterA((HANDLE)handle, c, count, Cell(x, y), &written);
+}
+
+int32_t PlatFillAttribute(PlatHandle handle, uint16_t attribute, uint32_t count,
+                          int32_t x, int32_t y)
+{
+    DWORD written;
+    return FillConsoleOutputAttribute((HANDLE)handle, attribute, count, Cell(x, y), &written);
+}

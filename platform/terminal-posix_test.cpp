@@ -1,0 +1,98 @@
+// The terminal layer's pure parts: colours and the cursor report scanner.
+#include "platform/terminal-posix.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(FormatSgr, ConsoleBitsToTerminalColours)
+{
+    const struct {
+        uint16_t attr;
+        const char *sgr;
+    } cases[] = {
+        {0x07, "\x1b[0m"},        // the terminal's own colours
+        {0x1F, "\x1b[97;44m"},    // bright white on blue
+        {0x70, "\x1b[30;47m"},    // black on light grey
+        {0x01, "\x1b[34;40m"},    {0x02, "\x1b[32;40m"},   {0x04, "\x1b[31;40m"},
+        {0x0E, "\x1b[93;40m"},    {0x08, "\x1b[90;40m"},   {0xC0, "\x1b[30;101m"},
+        {0x50, "\x1b[30;45m"},    {0x0107, "\x1b[0m"},      // bits above 7 ignored
+    };
+    for (const auto &c : cases) {
+        char out[32];
+        const int n = FormatSgr(c.attr, out, sizeof out);
+        EXPECT_EQ(std::string(out, n), c.sgr) << std::hex << c.attr;
+    }
+}
+
+// Feeds input through a scanner; returns what it spilled, and the report.
+struct Scan {
+    std::string spilled;
+    int reports = 0, row = 0, column = 0;
+
+    explicit Scan(const std::string &input, bool give_up = true)
+    {
+        ReportScanner s;
+        ReportScannerReset(&s);
+        for (unsigned char c : input) {
+            if (ReportScannerFeed(&s, c)) {
+                reports++;
+                row = s.row;
+                column = s.column;
+            }
+            Drain(&s);
+        }
+        if (give_up) {
+            ReportScannerGiveUp(&s);
+            Drain(&s);
+        }
+    }
+    void Drain(ReportScanner *s)
+    {
+        spilled.append((const char *)s->spill, s->spill_count);
+        s->spill_count = 0;
+    }
+};
+
+TEST(ReportScanner, Reports)
+{
+    const struct {
+        std::string input;
+        int reports, row, column;
+        std::string keys;
+    } cases[] = {
+        {"\x1b[12;40R", 1, 12, 40, ""},
+        {"ab\x1b[3;1R", 1, 3, 1, "ab"},                         // keys typed before
+        {"\x1b[5~\x1b[24;80R", 1, 24, 80, "\x1b[5~"},           // PgDn before the report
+        {"\x1b\x1b[2;2R", 1, 2, 2, "\x1b"},                     // a lone Esc before it
+        {"\x1b[A\x1bOH\x1b[1;5H", 0, 0, 0, "\x1b[A\x1bOH\x1b[1;5H"},  // keys only
+        {"\x1b[;5R", 0, 0, 0, "\x1b[;5R"},                      // garbled: no row
+        {"\x1b[5;R", 0, 0, 0, "\x1b[5;R"},                      // garbled: no column
+        {"\x1b[123456;1R", 0, 0, 0, "\x1b[123456;1R"},          // too long
+        {"\x1b[12;4", 0, 0, 0, "\x1b[12;4"},                    // cut off at the timeout
+    };
+    for (const auto &c : cases) {
+        Scan scan(c.input);
+        EXPECT_EQ(scan.reports, c.reports) << c.input.substr(1);
+        EXPECT_EQ(scan.row, c.row) << c.input.substr(1);
+        EXPECT_EQ(scan.column, c.column) << c.input.substr(1);
+        EXPECT_EQ(scan.spilled, c.keys) << c.input.substr(1);
+    }
+}
+
+TEST(KeyQueue, KeepsBytesInOrder)
+{
+    const unsigned char a[] = {'x', 0x1b, '['};
+    const unsigned char b[] = {'6', '~'};
+    KeyQueuePush(a, 3);
+    KeyQueuePush(b, 2);
+    EXPECT_EQ(KeyQueueSize(), 5);
+    std::string got;
+    for (int c; (c = KeyQueuePop()) >= 0;)
+        got += (char)c;
+    EXPECT_EQ(got, "x\x1b[6~");
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs a Windows GoogleTest program inside a headless Wine console (the
+# console functions need one), and reports its failures.
+#   tests/wine-console-gtest.sh WCRUN.SH PROGRAM.exe
+set -u
+wcrun=$1 prog=$2
+work=$(mktemp -d /tmp/pairvex-wcon-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+xml="Z:$(echo "$work/result.xml" | tr / '\\')"
+"$wcrun" -s 80x50 -o "$work/transcript" "$prog" "--gtest_output=xml:$xml" -- >/dev/null 2>&1
+rc=$?
+if [ -f "$work/result.xml" ]; then
+    grep -o 'tests="[0-9]*" failures="[0-9]*"' "$work/result.xml" | head -1
+    grep -A3 '<failure' "$work/result.xml"
+fi
+[ $rc = 0 ] || { echo "exit $rc"; cat "$work/transcript"; }
+exit $rc
