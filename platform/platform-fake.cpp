@@ -259,15 +259,12 @@ uint32_t PlatProcessId()
     return 42;
 }
 
+static bool ArriveNextKeys();
+
 void PlatSleep(uint32_t milliseconds)
 {
     state.sleeps.push_back(milliseconds);
-    // Time passes: the next keys the user types arrive.
-    if (!state.typed_later.empty()) {
-        for (int k : state.typed_later.front())
-            state.keys.push_back(k);
-        state.typed_later.pop_front();
-    }
+    ArriveNextKeys();  // time passes: the next keys the user types arrive
 }
 
 // ---- screen buffer --------------------------------------------------------
@@ -331,4 +328,34 @@ int32_t PlatFillAttribute(PlatHandle handle, uint16_t attribute, uint32_t count,
 {
     Call("FillAttribute(" + std::to_string(count) + ")");
     return FillCells(handle, count, x, y, [attribute](FakeCell &cell) { cell.attr = attribute; });
+}
+
+// ---- keyboard -------------------------------------------------------------
+
+// The screen as the user sees it while the program waits, then the next
+// keys the user types.
+static bool ArriveNextKeys()
+{
+    if (state.typed_later.empty())
+        return false;
+    state.screens.push_back(state.console);
+    for (int k : state.typed_later.front())
+        state.keys.push_back(k);
+    state.typed_later.pop_front();
+    return true;
+}
+
+int16_t PlatKeyWaiting()
+{
+    return state.keys.empty() ? 0 : 1;
+}
+
+int PlatReadKey()
+{
+    if (state.keys.empty() && !ArriveNextKeys())
+        throw FakeNoKey();
+    state.key_reads++;
+    const int k = state.keys.front();
+    state.keys.pop_front();
+    return k;
 }

@@ -71,9 +71,12 @@ struct FakeState {
     std::vector<uint32_t> sleeps;
 
     // keyboard: keys waiting now, and keys that arrive one group per wait
+    // (a sleep, or a read with nothing waiting); the screen is kept as it
+    // was at each arrival
     std::deque<int> keys;
     std::deque<std::vector<int>> typed_later;
     int key_reads = 0;
+    std::vector<FakeConsole> screens;
 };
 
 FakeState &FakePlatform();

@@ -101,6 +101,15 @@ uint32_t PlatTickCount();
 uint32_t PlatProcessId();
 void PlatSleep(uint32_t milliseconds);
 
+// ---- keyboard -------------------------------------------------------------
+
+// Nonzero when a key is waiting to be read.
+int16_t PlatKeyWaiting();
+// Reads one key code without echo, waiting for one when none is waiting.
+// A navigation key gives 224 and then its second code on the next read; a
+// function key 0 and then its second code.
+int PlatReadKey();
+
 // ---- screen buffer --------------------------------------------------------
 
 // What the console tells of its screen buffer; coordinates count from 0.

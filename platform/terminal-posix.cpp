@@ -54,7 +54,10 @@ void InstallRestorers()
     atexit(RestoreAtExit);
     static const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
     for (int sig : signals) {
-        struct sigaction sa;
+        struct sigaction sa, old;
+        // A signal the parent made us ignore stays ignored.
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+            continue;
         memset(&sa, 0, sizeof sa);
         sa.sa_handler = RestoreOnSignal;
         sigemptyset(&sa.sa_mask);

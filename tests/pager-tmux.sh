@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The help pager in a real terminal: tmux runs the program in an 80x25
+# window, presses keys and reads the screen, the title and the terminal's
+# modes back.  Then the same without any terminal.
+#   tests/pager-tmux.sh PROGRAM
+set -u
+prog=$(readlink -f "$1")
+sock=pairvex-pager-$$
+run=0
+work=$(mktemp -d /tmp/pairvex-pager-XXXXXX)
+trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+failed=0
+ok() { echo "ok   $1"; }
+fail() { echo "FAIL $1"; failed=1; }
+tm() { tmux -L "$sock-$run" "$@"; }
+
+# start COMMAND: a fresh 80x25 window running COMMAND, then its stty and exit code
+start() {
+    tm kill-server 2>/dev/null
+    run=$((run + 1))
+    # The shell survives a Ctrl+C (a trap, so the program still gets it).
+    tm -f /dev/null new-session -d -x 80 -y 25 \
+        "bash -c 'trap true INT; $1; echo EXIT=\$? >$work/exit; stty -a >$work/stty; sleep 60'"
+    tm set-option -g status off >/dev/null
+    rm -f "$work/exit" "$work/stty"
+}
+screen() { tm capture-pane -p >"$work/screen"; }
+# wait_for TEXT: until the screen shows TEXT (5 s at most)
+wait_for() {
+    for _ in $(seq 1 100); do
+        screen
+        grep -q -F -- "$1" "$work/screen" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+row() { sed -n "${1}p" "$work/screen"; }
+# expect_row N TEXT NAME
+expect_row() {
+    if [ "$(row "$1")" = "$2" ]; then ok "$3"; else fail "$3: row $1 is '$(row "$1")'"; fi
+}
+wait_exit() {
+    for _ in $(seq 1 100); do [ -s "$work/stty" ] && return 0; sleep 0.05; done
+    return 1
+}
+modes_restored() {  # the terminal is back in canonical mode with echo
+    if grep -q -w -- '-icanon' "$work/stty" || grep -q -w -- '-echo' "$work/stty" ||
+        ! grep -q -w icanon "$work/stty"; then
+        fail "$1: terminal modes not restored"
+    else
+        ok "$1: icanon and echo restored"
+    fi
+}
+
+more='-- More (PgUp, PgDn, Home, End, Esc quits) --'
+end='-- End - ESC to Close --'
+
+start "$prog /?"
+if wait_for "$more"; then ok "first More prompt"; else fail "no More prompt"; fi
+expect_row 1 "           Pairvex v1.00" "header on row 1"
+expect_row 23 " /V          opt_verbose output" "line 23 on row 23"
+expect_row 24 "$more" "More prompt on row 24"
+tm capture-pane -p -e -N >"$work/colours"
+if grep -q $'^\e\\[97m\e\\[44m           Pairvex v1.00 \\{55\\}' "$work/colours"; then
+    ok "header bar bright white on blue"
+else
+    fail "header bar colours: $(head -1 "$work/colours" | cat -v)"
+fi
+
+tm send-keys NPage
+if wait_for "$end"; then ok "PgDn reaches the End prompt"; else fail "no End prompt after PgDn"; fi
+expect_row 1 " Errorlevels:" "PgDn clears and shows line 24 at the top"
+expect_row 14 "$end" "End prompt on row 14"
+tm capture-pane -p -e >"$work/colours"
+if sed -n 14p "$work/colours" | grep -q $'^\e\\[30m\e\\[47m-- End - ESC to Close --'; then
+    ok "End prompt black on grey"
+else
+    fail "End prompt colours: $(sed -n 14p "$work/colours" | cat -v)"
+fi
+
+tm send-keys End  # any other key at the End screen: again from the top
+sleep 0.3
+if wait_for "$more" && [ "$(row 1)" = "           Pairvex v1.00" ]; then ok "End at the End screen starts again"; else fail "End at the End screen"; fi
+tm send-keys PPage
+sleep 0.3
+wait_for "$more"
+expect_row 24 "$more" "PgUp at the first prompt shows the first page"
+tm send-keys Escape
+if wait_exit; then ok "Esc ends the pager"; else fail "still running after Esc"; fi
+screen
+expect_row 24 "" "Esc blanks the prompt row"
+if [ "$(cat "$work/exit")" = "EXIT=0" ]; then ok "exit code 0"; else fail "exit: $(cat "$work/exit")"; fi
+title=$(tm display-message -p '#{pane_title}')
+if [ "$title" = Pairvex ]; then ok "title Pairvex"; else fail "title '$title'"; fi
+modes_restored "after Esc"
+
+# Ctrl+C at a More prompt still leaves the terminal as it was.
+start "$prog /?"
+wait_for "$more" >/dev/null
+tm send-keys C-c
+wait_exit || true
+if [ "$(cat "$work/exit" 2>/dev/null)" = "EXIT=130" ]; then ok "Ctrl+C ends the run"; else fail "Ctrl+C: $(cat "$work/exit" 2>/dev/null)"; fi
+modes_restored "after Ctrl+C"
+
+# /h asks for the help as well.
+start "$prog /h"
+wait_for "$more" >/dev/null
+tm send-keys Escape
+wait_exit || true
+if [ "$(cat "$work/exit" 2>/dev/null)" = "EXIT=0" ]; then ok "/h shows the help too"; else fail "/h"; fi
+
+# No terminal at all: the pager ends by itself.
+timeout 20 setsid "$prog" /? </dev/null >"$work/out" 2>&1
+rc=$?
+if [ $rc = 0 ]; then ok "no terminal: exit 0"; else fail "no terminal: exit $rc"; fi
+if grep -q $'\e' "$work/out"; then fail "no terminal: escape bytes written"; else ok "no terminal: no escape bytes"; fi
+if grep -q -F -e "$more" "$work/out"; then ok "no terminal: text and prompt written"; else fail "no terminal: no prompt"; fi
+
+[ $failed = 0 ] || { echo "--- last screen"; cat "$work/screen"; }
+exit $failed
