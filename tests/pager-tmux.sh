@@ -109,6 +109,24 @@ tm send-keys Escape
 wait_exit || true
 if [ "$(cat "$work/exit" 2>/dev/null)" = "EXIT=0" ]; then ok "/h shows the help too"; else fail "/h"; fi
 
+# A resize takes effect from the next line: at 14 rows the pages are 12
+# lines, so the next prompt comes right after line 24 (index 23).
+start "$prog /?"
+wait_for "$more" >/dev/null
+tm resize-window -y 14
+sleep 0.2
+tm send-keys Enter
+sleep 0.3
+screen
+last=$(grep -n -F -e "$more" "$work/screen" | tail -1 | cut -d: -f1)
+if [ -n "$last" ] && [ "$(row $((last - 1)))" = " Errorlevels:" ]; then
+    ok "resize: pages of the new height from the next line"
+else
+    fail "resize: prompt at row '$last'"
+fi
+tm send-keys Escape
+wait_exit || true
+
 # No terminal at all: the pager ends by itself.
 timeout 20 setsid "$prog" /? </dev/null >"$work/out" 2>&1
 rc=$?
