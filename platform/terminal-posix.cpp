@@ -221,17 +221,20 @@ int16_t ReportScannerFeed(ReportScanner *s, unsigned char byte)
 {
     const int n = s->held_count;
     const int16_t digit = byte >= '0' && byte <= '9';
+    // Held bytes are bounded by the buffer, numbers by their value too
+    // (leading zeros make long numbers of small value).
+    const int16_t room = n < (int)sizeof s->held;
     int16_t keep = 0;
     if (n == 0)
         keep = byte == 0x1b;
     else if (n == 1)
         keep = byte == '[';
     else if (digit)
-        keep = (s->phase == 0 ? s->row : s->column) < 10000;  // five digits at most
-    else if (byte == ';' && s->phase == 0 && s->held[n - 1] != '[')
-        keep = 1;
-    else if (byte == 'R' && s->phase == 1 && s->held[n - 1] != ';')
-        keep = 1;
+        keep = room && (s->phase == 0 ? s->row : s->column) < 10000;
+    else if (byte == ';')
+        keep = room && s->phase == 0 && s->held[n - 1] != '[';
+    else if (byte == 'R')
+        keep = s->phase == 1 && s->held[n - 1] != ';';
 
     if (!keep) {
         // Not a report after all: what was held, and then this byte afresh.

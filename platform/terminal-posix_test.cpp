@@ -72,6 +72,9 @@ TEST(ReportScanner, Reports)
         {"\x1b[5;R", 0, 0, 0, "\x1b[5;R"},                      // garbled: no column
         {"\x1b[123456;1R", 0, 0, 0, "\x1b[123456;1R"},          // too long
         {"\x1b[12;4", 0, 0, 0, "\x1b[12;4"},                    // cut off at the timeout
+        // Leading zeros: small numbers, but more bytes than are held.
+        {"\x1b[05;" + std::string(40, '0') + "R", 0, 0, 0, "\x1b[05;" + std::string(40, '0') + "R"},
+        {"\x1b[0001;00002R", 1, 1, 2, ""},
     };
     for (const auto &c : cases) {
         Scan scan(c.input);
