@@ -1,0 +1,64 @@
+// Any argument vector through the command-line walk and the comparison, on
+// the fake platform: no crash, no write outside a buffer, and no exit code
+// but 0, 1, 2, 3 or 255.
+//
+// Input: one byte of settings, eight bytes of file attributes, then the
+// arguments separated by NUL bytes.
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <vector>
+
+#include "compare/compare.h"
+#include "console/console.h"
+#include "platform/platform-fake.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 9)
+        return 0;
+    FakeReset();
+    g_console = ConsoleState();
+    FakeState &fake = FakePlatform();
+    fake.slash_names_are_files = data[0] & 1;
+    fake.console.readable = (data[0] & 2) != 0;
+    fake.zone_west = (int8_t)data[1] * 900;
+    fake.files["a"] = FakeEntry(1900 + data[2], 1 + data[3] % 12, 1 + data[4] % 28, data[5] % 24,
+                                0, 0, (uint64_t)data[6] << (data[7] % 64));
+    fake.files["b"] = FakeEntry(2000, 1, 1, 0, 0, data[8] % 60, data[6]);
+    fake.files["*"] = fake.files["a"];
+    fake.typed_later = {{27}};  // the help, when shown, is left at once
+
+    // Arguments, each in a block of its own size so overruns are seen.
+    std::vector<std::vector<char>> args(1, std::vector<char>{'p', '\0'});
+    std::vector<char> current;
+    for (size_t i = 9; i < size; i++) {
+        if (data[i] == 0) {
+            current.push_back('\0');
+            args.push_back(current);
+            current.clear();
+        } else {
+            current.push_back((char)data[i]);
+        }
+    }
+    current.push_back('\0');
+    args.push_back(current);
+    std::vector<char *> argv;
+    for (auto &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int code;
+    try {
+        Options options;
+        const char *file1, *file2;
+        ParseCommandLine((int)args.size(), argv.data(), &options, &file1, &file2);
+        code = CompareFiles(&options, file1, file2);
+    } catch (const FakeExit &e) {
+        code = e.code;
+    }
+    if (code != 0 && code != 1 && code != 2 && code != 3 && code != 255)
+        __builtin_trap();
+    return 0;
+}
