@@ -35,13 +35,15 @@ const char *const kAllSentences[3] = {
 };
 const char kUnexpected[] = "Pairvex: An unexpected error occurred (255)\n";
 
-// Equal, greater, and explicitly less; anything else is unexpected.
+// Equal, greater, and explicitly less; a decision that finds none of its
+// cases is unexpected (with integers it always finds one).
 int Decide(int64_t a, int64_t b)
 {
     if (a == b)
         return kOutcomeMatch;
     if (a > b)
         return kOutcomeGreater;
+    // cppcheck-suppress knownConditionTrueFalse
     if (a < b)
         return kOutcomeLess;
     return kOutcomeUnexpected;

@@ -21,7 +21,7 @@ int32_t SecondsValue(const PlatFileTime *utc, int32_t zone_west)
     if (!utc || !utc->valid)
         return -1;
     const int64_t u = DaysFromCivil(utc->year, utc->month, utc->day) * 86400 +
-                      (int64_t)utc->hour * 3600 + utc->minute * 60 + utc->second;
+                      (int64_t)utc->hour * 3600 + (int64_t)utc->minute * 60 + utc->second;
     if (u > INT32_MAX)
         return -1;
     const int64_t s = u + zone_west;

@@ -64,7 +64,8 @@ static PlatWindow CallLookedUpWindowFn()
 
 PlatGetWindowFn PlatGetProcAddress(PlatModule module, const char *name)
 {
-    looked_up_window_fn = (HWND(WINAPI *)())(void *)GetProcAddress((HMODULE)module, name);
+    looked_up_window_fn = reinterpret_cast<HWND(WINAPI *)()>(
+        reinterpret_cast<void *>(GetProcAddress((HMODULE)module, name)));
     return looked_up_window_fn ? CallLookedUpWindowFn : nullptr;
 }
 

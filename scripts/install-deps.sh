@@ -2,7 +2,8 @@
 # Installs what the builds and tests need on Debian; does nothing when all
 # of it is there already.  Safe to run again.
 set -euo pipefail
-packages=(cmake g++ make googletest g++-mingw-w64-i686-posix wine wine32:i386 tmux util-linux "$@")
+packages=(cmake g++ make googletest g++-mingw-w64-i686-posix wine wine32:i386 tmux util-linux
+          clang libclang-rt-14-dev clang-tidy cppcheck groff-base man-db "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
