@@ -13,9 +13,9 @@ flags=(-std=c++17 -O1 -g -I. -fsanitize=fuzzer,address,undefined -fno-sanitize-r
 clang++ "${flags[@]}" -o "$out/fuzz_walk" fuzz/fuzz_walk.cpp compare/command_line.cpp \
     compare/compare_files.cpp console/console.cpp console/screen.cpp fileinfo/fileinfo.cpp \
     fileinfo/seconds.cpp fileinfo/text.cpp help/help_lines.cpp help/pager.cpp \
-    platform/platform-fake.cpp
+    platform/out-printf.cpp platform/platform-fake.cpp
 clang++ "${flags[@]}" -o "$out/fuzz_text" fuzz/fuzz_text.cpp fileinfo/text.cpp console/console.cpp \
-    platform/platform-fake.cpp
+    platform/out-printf.cpp platform/platform-fake.cpp
 clang++ "${flags[@]}" -o "$out/fuzz_keys" fuzz/fuzz_keys.cpp platform/key-decoder.cpp \
     platform/terminal-posix.cpp
 

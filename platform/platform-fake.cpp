@@ -112,15 +112,6 @@ int OutVPrintf(const char *format, va_list args)
     return n;
 }
 
-int OutPrintf(const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    const int n = OutVPrintf(format, args);
-    va_end(args);
-    return n;
-}
-
 void OutPutChar(char c)
 {
     StdoutText(&c, 1);

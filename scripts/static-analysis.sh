@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 own=(compare/command_line.cpp compare/compare_files.cpp compare/main.cpp
      console/console.cpp console/screen.cpp
      fileinfo/fileinfo.cpp fileinfo/seconds.cpp fileinfo/text.cpp
-     help/help_lines.cpp help/pager.cpp platform/key-decoder.cpp)
+     help/help_lines.cpp help/pager.cpp platform/key-decoder.cpp platform/out-printf.cpp)
 posix=(platform/console-posix.cpp platform/files-posix.cpp platform/keyboard-posix.cpp
        platform/output-posix.cpp platform/terminal-posix.cpp)
 win32=(platform/console-win32.cpp platform/files-win32.cpp platform/keyboard-win32.cpp
