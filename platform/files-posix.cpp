@@ -45,13 +45,9 @@ int16_t StatPath(const char *path, PlatFindData *data)
     return 1;
 }
 
-int16_t HasWildcard(const char *s, size_t n)
+int16_t HasWildcard(const char *s)
 {
-    for (size_t i = 0; i < n && s[i]; i++) {
-        if (s[i] == '*' || s[i] == '?')
-            return 1;
-    }
-    return 0;
+    return strpbrk(s, "*?") != nullptr;
 }
 
 // Appends n bytes of s to the path held in buf[0..len); 0 when too long.
@@ -113,10 +109,8 @@ int16_t NextMatchAbove(DIR *dir, const char *pattern, const char *above, char *n
 // glob, "*" and "?" do not match a leading dot.
 int16_t GlobFirst(char *buf, size_t len, const char *rest, PlatFindData *data)
 {
-    const char *wild = rest;
-    while (*wild && *wild != '*' && *wild != '?')
-        wild++;
-    if (!*wild)
+    const char *wild = strpbrk(rest, "*?");
+    if (!wild)
         return Append(buf, &len, rest, strlen(rest)) && StatPath(buf, data);
 
     // Split into literal directories, the wildcard component and the tail.
@@ -137,7 +131,7 @@ int16_t GlobFirst(char *buf, size_t len, const char *rest, PlatFindData *data)
     if (!dir)
         return 0;
     int16_t found = 0;
-    if (!HasWildcard(tail, strlen(tail))) {
+    if (!HasWildcard(tail)) {
         found = FirstWithLiteralTail(dir, pattern, buf, len, tail, data);
     } else {
         // Try the matching directories in order until one holds a match.
@@ -158,7 +152,7 @@ int16_t GlobFirst(char *buf, size_t len, const char *rest, PlatFindData *data)
 
 int16_t PlatFindFirst(const char *path, PlatFindData *data)
 {
-    if (!HasWildcard(path, strlen(path)))
+    if (!HasWildcard(path))
         return StatPath(path, data);
     char buf[kPathMax];
     buf[0] = '\0';

@@ -17,24 +17,25 @@ int16_t PlatSlashNamesAreFiles()
 
 namespace {
 
-// Made ready at the first write.  A reader that went away must not take
-// the exit code with it; on a terminal every write reaches the screen at
-// once, as on a console, since the pager reads the cursor right after.
-int16_t StdoutIsTerminal()
+// Readies standard output at the first write and tells whether it is a
+// terminal.  A reader that went away must not take the exit code with it;
+// on a terminal every write reaches the screen at once, as on a console,
+// since the pager reads the cursor right after.
+int16_t PrepareStdout()
 {
-    static int16_t answer = -1;
-    if (answer < 0) {
+    static int16_t terminal = -1;
+    if (terminal < 0) {
         signal(SIGPIPE, SIG_IGN);
-        answer = isatty(STDOUT_FILENO) ? 1 : 0;
+        terminal = isatty(STDOUT_FILENO) ? 1 : 0;
     }
-    return answer;
+    return terminal;
 }
 
 }  // namespace
 
 int OutVPrintf(const char *format, va_list args)
 {
-    const int16_t terminal = StdoutIsTerminal();
+    const int16_t terminal = PrepareStdout();
     const int n = vfprintf(stdout, format, args);
     if (terminal)
         fflush(stdout);
@@ -43,7 +44,7 @@ int OutVPrintf(const char *format, va_list args)
 
 void OutPutChar(char c)
 {
-    const int16_t terminal = StdoutIsTerminal();
+    const int16_t terminal = PrepareStdout();
     putchar((unsigned char)c);
     if (terminal)
         fflush(stdout);
