@@ -35,6 +35,10 @@ int ReadSequence(unsigned char *seq)
     const int second = TtyReadByte(kEscapeWaitMs);
     if (second < 0)
         return 1;
+    if (second == 0x1b) {
+        KeyQueueUnread(0x1b);  // Esc, and another key right after it
+        return 1;
+    }
     seq[1] = (unsigned char)second;
     if (second != '[' && second != 'O')
         return 2;

@@ -180,6 +180,15 @@ void KeyQueuePush(const unsigned char *bytes, int count)
     }
 }
 
+void KeyQueueUnread(unsigned char byte)
+{
+    if (key_count == (int)sizeof key_queue)
+        return;
+    key_head = (key_head + (int)sizeof key_queue - 1) % (int)sizeof key_queue;
+    key_queue[key_head] = byte;
+    key_count++;
+}
+
 int KeyQueuePop()
 {
     if (key_count == 0)

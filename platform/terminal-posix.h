@@ -27,6 +27,7 @@ int TtyReadByte(int timeout_ms);
 // Bytes read from the terminal that are not part of a report, kept in order
 // for the keyboard.
 void KeyQueuePush(const unsigned char *bytes, int count);
+void KeyQueueUnread(unsigned char byte);  // back to the front of the queue
 int KeyQueuePop();  // -1 when empty
 int KeyQueueSize();
 

@@ -96,6 +96,14 @@ TEST(KeyQueue, KeepsBytesInOrder)
     for (int c; (c = KeyQueuePop()) >= 0;)
         got += (char)c;
     EXPECT_EQ(got, "x\x1b[6~");
+
+    // A byte read too far goes back in front of the rest.
+    KeyQueuePush(b, 2);
+    KeyQueueUnread(0x1b);
+    got.clear();
+    for (int c; (c = KeyQueuePop()) >= 0;)
+        got += (char)c;
+    EXPECT_EQ(got, "\x1b" "6~");
 }
 
 }  // namespace

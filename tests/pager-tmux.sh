@@ -102,12 +102,13 @@ wait_exit || true
 if [ "$(cat "$work/exit" 2>/dev/null)" = "EXIT=130" ]; then ok "Ctrl+C ends the run"; else fail "Ctrl+C: $(cat "$work/exit" 2>/dev/null)"; fi
 modes_restored "after Ctrl+C"
 
-# /h asks for the help as well.
+# /h asks for the help as well.  Two Escs that arrive together are two
+# keys: the first quits.
 start "$prog /h"
 wait_for "$more" >/dev/null
-tm send-keys Escape
+tm send-keys Escape Escape
 wait_exit || true
-if [ "$(cat "$work/exit" 2>/dev/null)" = "EXIT=0" ]; then ok "/h shows the help too"; else fail "/h"; fi
+if [ "$(cat "$work/exit" 2>/dev/null)" = "EXIT=0" ]; then ok "/h, then Esc Esc quits"; else fail "/h, Esc Esc"; fi
 
 # A resize takes effect from the next line: at 14 rows the pages are 12
 # lines, so the next prompt comes right after line 24 (index 23).
