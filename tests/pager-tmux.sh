@@ -117,10 +117,13 @@ wait_for "$more" >/dev/null
 tm resize-window -y 14
 sleep 0.2
 tm send-keys Enter
-sleep 0.3
-screen
-last=$(grep -n -F -e "$more" "$work/screen" | tail -1 | cut -d: -f1)
-if [ -n "$last" ] && [ "$(row $((last - 1)))" = " Errorlevels:" ]; then
+prompt_after_line_24() {
+    screen
+    last=$(grep -n -F -e "$more" "$work/screen" | tail -1 | cut -d: -f1)
+    [ -n "$last" ] && [ "$(row $((last - 1)))" = " Errorlevels:" ]
+}
+for _ in $(seq 1 100); do prompt_after_line_24 && break; sleep 0.05; done
+if prompt_after_line_24; then
     ok "resize: pages of the new height from the next line"
 else
     fail "resize: prompt at row '$last'"
