@@ -58,6 +58,14 @@ int32_t WriteAll(int fd, const char *bytes, size_t count)
     return 1;
 }
 
+// A control sequence goes after the text already written through standard
+// output, which the run-time library may still hold.
+int32_t WriteSequence(int fd, const char *seq, size_t count)
+{
+    fflush(stdout);
+    return WriteAll(fd, seq, count);
+}
+
 PlatWindow TerminalWindow()
 {
     return isatty(STDOUT_FILENO) ? 1 : 0;
@@ -141,8 +149,7 @@ void PlatSetConsoleTitle(const char *title)
         return;
     char seq[1100];
     const int n = snprintf(seq, sizeof seq, "\x1b]0;%s\x07", current_title);
-    fflush(stdout);
-    WriteAll(STDOUT_FILENO, seq, (size_t)n < sizeof seq ? (size_t)n : sizeof seq - 1);
+    WriteSequence(STDOUT_FILENO, seq, (size_t)n < sizeof seq ? (size_t)n : sizeof seq - 1);
 }
 
 PlatWindow PlatFindWindow(const char *, const char *)
@@ -203,8 +210,7 @@ int32_t PlatSetTextAttribute(PlatHandle handle, uint16_t attribute)
         return 0;
     char seq[32];
     const int n = FormatSgr(attribute, seq, sizeof seq);
-    fflush(stdout);
-    if (!WriteAll(fd, seq, (size_t)n))
+    if (!WriteSequence(fd, seq, (size_t)n))
         return 0;
     current_attribute = attribute;
     return 1;
@@ -222,8 +228,7 @@ int32_t PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y)
     }
     char seq[32];
     const int n = snprintf(seq, sizeof seq, "\x1b[%d;%dH", (int)y + 1, (int)x + 1);
-    fflush(stdout);
-    return WriteAll(fd, seq, (size_t)n);
+    return WriteSequence(fd, seq, (size_t)n);
 }
 
 // Filling the whole screen clears it and its scroll-back (in the colours in
@@ -234,12 +239,11 @@ int32_t PlatFillCharacter(PlatHandle handle, char c, uint32_t count, int32_t x, 
     const int fd = TerminalFd(handle);
     if (fd < 0 || !WindowSize(fd, &columns, &rows))
         return 0;
-    fflush(stdout);
     if (x == 0 && y == 0 && c == ' ' && count >= (uint32_t)(columns * rows))
-        return WriteAll(fd, "\x1b[2J\x1b[3J", 8);
+        return WriteSequence(fd, "\x1b[2J\x1b[3J", 8);
     char seq[32];
     const int n = snprintf(seq, sizeof seq, "\x1b" "7\x1b[%d;%dH", (int)y + 1, (int)x + 1);
-    if (!WriteAll(fd, seq, (size_t)n))
+    if (!WriteSequence(fd, seq, (size_t)n))
         return 0;
     const uint32_t room = (uint32_t)((rows - y) * columns - x);
     for (uint32_t i = 0; i < count && i < room; i++) {
