@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The help pager of the Windows build in a headless Wine console: keys in,
 # screens, colours, title and exit code out.
-#   tests/pager-wine.sh WCRUN.SH Pairvex.exe
+#   tests/pager-wine.sh TOOLS_DIR Pairvex.exe
+#   (TOOLS_DIR: console_driver.exe and key_shim.dll, see wine_console/run.sh)
 set -u
-wcrun=$1 prog=$2
+tools=$1 prog=$2
+run=$(dirname "$0")/wine_console/run.sh
 work=$(mktemp -d /tmp/pairvex-wpager-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -20,7 +22,7 @@ more='-- More \(PgUp, PgDn, Home, End, Esc quits\) --'
 end='-- End - ESC to Close --'
 
 # 25 rows: first page, PgDn to the End screen, Esc.
-"$wcrun" -s 80x25 -o "$work/t" -k "$prog" /? -- \
+bash "$run" -d "$tools" -s 80x25 -o "$work/t" -k "$prog" /? -- \
     waitfor:More idle dump key:pgdn idle dump key:esc idle dump >/dev/null 2>&1
 rc=$?
 [ $rc = 0 ] && echo "ok   exit code 0" || { echo "FAIL exit code $rc"; failed=1; }
@@ -37,7 +39,7 @@ check "title Pairvex" 3 '^title: Pairvex$'
 
 # 14 rows: End at the first prompt goes straight to the End screen; PgUp
 # there restarts at the last full page (index 24, an empty line).
-"$wcrun" -s 80x14 -o "$work/t" -k "$prog" -h -- \
+bash "$run" -d "$tools" -s 80x14 -o "$work/t" -k "$prog" -h -- \
     waitfor:More idle dump key:end idle dump key:pgup idle dump key:esc >/dev/null 2>&1
 rc=$?
 [ $rc = 0 ] && echo "ok   14 rows: exit code 0" || { echo "FAIL 14 rows: exit code $rc"; failed=1; }
