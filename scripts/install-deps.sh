@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the builds and tests need on Debian; does nothing when all
 # of it is there already.  Safe to run again.
+#   scripts/install-deps.sh [MORE-PACKAGES...]
 set -euo pipefail
-packages=(cmake g++ make googletest g++-mingw-w64-i686-posix wine wine32:i386 tmux util-linux
-          clang libclang-rt-14-dev clang-tidy cppcheck groff-base man-db "$@")
+packages=(cmake g++ make googletest
+          g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386
+          tmux util-linux clang libclang-rt-14-dev clang-tidy cppcheck groff-base man-db
+          lintian dpkg-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -15,4 +18,6 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
     $sudo dpkg --add-architecture i386
 fi
 $sudo apt-get update -qq
+# On a machine that cannot run 32-bit programs, wine32's triggers report
+# "Exec format error"; the packages are installed all the same.
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null

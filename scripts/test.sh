@@ -1,25 +1,79 @@
 #!/usr/bin/env bash
-# Builds both programs and runs every test: unit tests, platform tests, the
+# Builds the programs and runs every test: unit tests, platform tests, the
 # black-box table and the terminal tests, natively and, for the Windows
-# build, under Wine; the same tests built with AddressSanitizer and
+# builds, under Wine; the same Linux tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; the packages; static analysis; and a short
 # run of each fuzz target (fuzz/run.sh for longer runs).
+#
+# The Windows tests run on the 32-bit build where this machine can run
+# 32-bit programs (the 64-bit build then gets the black-box table), and on
+# the 64-bit build where it cannot.  PAIRVEX_WIN64_ONLY=1 takes the 64-bit
+# path on any machine.  Every Windows test that did not run is named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
 export WINEDEBUG=-all
 # A new Wine prefix must not stop to offer Mono or Gecko.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-(cd build/linux && ctest --output-on-failure)
-(cd build/win32 && ctest --output-on-failure)
+# The tests' own prefix, made by the 64-bit loader: it runs both builds.
+export WINEPREFIX=${WINEPREFIX:-$PWD/build/wine-prefix}
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "== creating the Wine prefix $WINEPREFIX"
+    /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1 || true
+    wineserver -w
+fi
+if grep -q '^#arch=win32' "$WINEPREFIX/system.reg" 2>/dev/null; then
+    echo "$WINEPREFIX is a 32-bit Wine prefix, which cannot run the 64-bit build;"
+    echo "unset WINEPREFIX to use the tests' own prefix"
+    exit 1
+fi
+
+if [ "${PAIRVEX_WIN64_ONLY:-0}" = 1 ]; then
+    cannot_run_32="PAIRVEX_WIN64_ONLY=1 is set"
+elif ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+    cannot_run_32="this machine cannot run 32-bit programs"
+else
+    cannot_run_32=""
+fi
+
+# run_ctest BUILD-DIR [PATTERN]: the build's tests, or those matching
+# PATTERN; the others are named as not run.
+run_ctest() {
+    local dir=$1 pattern=${2:-}
+    if [ -z "$pattern" ]; then
+        (cd "$dir" && ctest --output-on-failure)
+        return
+    fi
+    (cd "$dir" && ctest --output-on-failure -R "$pattern")
+    local skipped
+    skipped=$(cd "$dir" && ctest -N -E "$pattern" | sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')
+    echo "not run on $dir: ${skipped:-(none)}"
+}
+
+echo "== Linux"
+run_ctest build/linux
+if [ -z "$cannot_run_32" ]; then
+    echo "== Windows: every test on the 32-bit build, the black-box table on the x86-64 build"
+    run_ctest build/win32
+    run_ctest build/win64 '^(blackbox|system_dlls_only)$'
+    export PAIRVEX_RUN_WIN32=1
+else
+    echo "$cannot_run_32: Windows tests ran on the x86-64 build;" \
+        "the 32-bit build was built and its imports checked, not run"
+    echo "== Windows: every test on the x86-64 build"
+    run_ctest build/win64
+    run_ctest build/win32 '^system_dlls_only$'
+    export PAIRVEX_RUN_WIN32=0
+fi
+wineserver -k 2>/dev/null || true
 
 echo "== sanitizers"
 cmake -S . -B build/asan -DPAIRVEX_SANITIZE=ON -DPAIRVEX_WERROR=ON >/dev/null
 cmake --build build/asan -j"$(nproc)"
-(cd build/asan && ctest --output-on-failure)
+run_ctest build/asan
 
 echo "== packages"
-tests/packages.sh build/linux build/win32
+tests/packages.sh build/linux build/win32 build/win64
 
 echo "== static analysis"
 scripts/static-analysis.sh

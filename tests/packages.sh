@@ -1,56 +1,71 @@
 #!/usr/bin/env bash
-# Builds the Debian package and the Windows zip and checks them: the
-# package installs a working pairvex and man page and removes them again;
-# the zip holds Pairvex.exe and a README with CRLF line ends.
-#   tests/packages.sh BUILD-LINUX BUILD-WIN32
+# Builds the Debian package and the two Windows zips and checks them
+# without installing anything: the package is unpacked into a temporary
+# root, its program run and its man page rendered from there, and lintian
+# reads it; each zip holds Pairvex.exe and a README with CRLF line ends.
+#   tests/packages.sh BUILD-LINUX BUILD-WIN32 BUILD-WIN64
+# PAIRVEX_RUN_WIN32=0: the machine cannot run 32-bit programs, so the
+# 32-bit zip's program is checked but not run (and says so).
 set -u
-linux=$(readlink -f "$1") win32=$(readlink -f "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/wine_loader.sh"
+linux=$(readlink -f "$1") win32=$(readlink -f "$2") win64=$(readlink -f "$3")
 work=$(mktemp -d /tmp/pairvex-pkg-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 failed=0
 ok() { echo "ok   $1"; }
 fail() { echo "FAIL $1"; failed=1; }
 
+rm -f "$linux"/pairvex_*.deb "$win32"/Pairvex-*.zip "$win64"/Pairvex-*.zip
 (cd "$linux" && cpack -G DEB >/dev/null) || fail "cpack DEB"
-(cd "$win32" && cpack -G ZIP >/dev/null) || fail "cpack ZIP"
+(cd "$win32" && cpack -G ZIP >/dev/null) || fail "cpack ZIP (win32)"
+(cd "$win64" && cpack -G ZIP >/dev/null) || fail "cpack ZIP (win64)"
 deb=$(ls "$linux"/pairvex_*.deb 2>/dev/null | head -1)
-zip="$win32/Pairvex-1.00-win32.zip"
-ls -l "$deb" "$zip" | awk '{print "     " $5 " bytes  " $9}'
+ls -l "$deb" "$win32"/Pairvex-*.zip "$win64"/Pairvex-*.zip | awk '{print "     " $5 " bytes  " $9}'
 
-contents=$(dpkg-deb -c "$deb")
-for f in ./usr/bin/pairvex ./usr/share/man/man1/pairvex.1.gz; do
-    grep -q " $f\$" <<<"$contents" && ok "package holds $f" || fail "package lacks $f"
+# ---- the Debian package -----------------------------------------------------
+root="$work/root"
+dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
+for f in usr/bin/pairvex usr/share/man/man1/pairvex.1.gz \
+         usr/share/doc/pairvex/copyright usr/share/doc/pairvex/changelog.gz; do
+    [ -f "$root/$f" ] && ok "package holds /$f" || fail "package lacks /$f"
 done
+printf 12 >"$work/a"
+printf 1 >"$work/b"
+out=$(cd / && "$root/usr/bin/pairvex" "$work/a" "$work/b" /v)
+[ "$out" = "File $work/a (2) is larger than $work/b (1) (1)" ] && ok "packaged pairvex runs" ||
+    fail "packaged pairvex: $out"
+MANWIDTH=80 man -l "$root/usr/share/man/man1/pairvex.1.gz" 2>/dev/null | grep -q 'EXIT STATUS' &&
+    ok "packaged man page renders" || fail "packaged man page"
+# Every tag lintian knows of, pedantic ones included; none may remain.
+findings=$(lintian --no-cfg -EvIL +pedantic "$deb" 2>&1 | grep -E '^[EWIPX]: ')
+[ -z "$findings" ] && ok "lintian: no findings" || fail "lintian: $findings"
 
-if [ "$(id -u)" = 0 ] && ! dpkg -s pairvex >/dev/null 2>&1; then
-    dpkg -i "$deb" >/dev/null || fail "dpkg -i"
-    printf 12 >"$work/a"
-    printf 1 >"$work/b"
-    out=$(cd / && pairvex "$work/a" "$work/b" /v)
-    [ "$out" = "File $work/a (2) is larger than $work/b (1) (1)" ] && ok "installed pairvex runs" ||
-        fail "installed pairvex: $out"
-    man -w pairvex >/dev/null 2>&1 && ok "man pairvex finds the page" || fail "man -w pairvex"
-    MANWIDTH=80 man -P cat pairvex 2>/dev/null | grep -q 'EXIT STATUS' && ok "man pairvex renders" ||
-        fail "man pairvex"
-    dpkg -r pairvex >/dev/null || fail "dpkg -r"
-    [ ! -e /usr/bin/pairvex ] && [ ! -e /usr/share/man/man1/pairvex.1.gz ] && ok "dpkg -r removes both" ||
-        fail "files left after dpkg -r"
-else
-    echo "skip installing the package (not root, or pairvex already installed)"
-fi
-
-mkdir "$work/zip"
-(cd "$work/zip" && cmake -E tar xf "$zip")
-[ -f "$work/zip/Pairvex.exe" ] && ok "zip holds Pairvex.exe" || fail "zip lacks Pairvex.exe"
-printf 1 >"$work/zip/a"
-out=$(cd "$work/zip" && WINEDEBUG=-all wine Pairvex.exe a README.txt </dev/null 2>/dev/null)
-[ "$out" = 2 ] && ok "zipped Pairvex.exe runs" || fail "zipped Pairvex.exe: '$out'"
-if [ -f "$work/zip/README.txt" ]; then
-    lines=$(grep -c '' "$work/zip/README.txt")
-    crlf=$(grep -c $'\r$' "$work/zip/README.txt")
-    [ "$lines" -gt 0 ] && [ "$lines" = "$crlf" ] && ok "README.txt has CRLF line ends ($lines lines)" ||
-        fail "README.txt: $crlf of $lines lines end in CRLF"
-else
-    fail "zip lacks README.txt"
-fi
+# ---- the Windows zips -------------------------------------------------------
+check_zip() {  # ZIP RUN(0/1) NAME
+    local zip=$1 run=$2 name=$3 dir="$work/$3"
+    mkdir "$dir"
+    (cd "$dir" && cmake -E tar xf "$zip")
+    [ -f "$dir/Pairvex.exe" ] && ok "$name zip holds Pairvex.exe" || fail "$name zip lacks Pairvex.exe"
+    if [ "$run" = 1 ]; then
+        printf 1 >"$dir/a"
+        local loader out
+        loader=$(wine_loader "$dir/Pairvex.exe")
+        out=$(cd "$dir" && WINEDEBUG=-all "$loader" Pairvex.exe a README.txt </dev/null 2>/dev/null)
+        [ "$out" = 2 ] && ok "$name zipped Pairvex.exe runs" || fail "$name zipped Pairvex.exe: '$out'"
+    else
+        echo "not run: $name zipped Pairvex.exe (this machine cannot run 32-bit programs)"
+    fi
+    if [ -f "$dir/README.txt" ]; then
+        local lines crlf
+        lines=$(grep -c '' "$dir/README.txt")
+        crlf=$(grep -c $'\r$' "$dir/README.txt")
+        [ "$lines" -gt 0 ] && [ "$lines" = "$crlf" ] && ok "$name README.txt has CRLF line ends ($lines lines)" ||
+            fail "$name README.txt: $crlf of $lines lines end in CRLF"
+    else
+        fail "$name zip lacks README.txt"
+    fi
+}
+check_zip "$(ls "$win32"/Pairvex-*-win32.zip)" "${PAIRVEX_RUN_WIN32:-1}" win32
+check_zip "$(ls "$win64"/Pairvex-*-win64.zip)" 1 win64
 exit $failed
