@@ -8,8 +8,6 @@
 
 namespace {
 
-const int32_t kSecondsPerDay = 86400;
-
 // Sentences by mode and verdict (0, 1, 2).  Date, Time and DateTime take
 // file1 and file2; the size sentences their own arguments (see below).
 const char *const kSentences[kModeAll][3] = {
@@ -96,19 +94,18 @@ int CompareFiles(const Options *o, const char *file1, const char *file2)
         OutPrintf("File %s not found\n", file2);
         return kOutcomeNotFound;
     }
-    const int32_t t1 = FileTimeSeconds(file1);
-    const int32_t t2 = FileTimeSeconds(file2);
+    const int64_t t1 = FileTimeSeconds(file1);
+    const int64_t t2 = FileTimeSeconds(file2);
     if (o->opt_debug)
-        OutPrintf("Debug: Compare t1:%li  t2:%li\n", (long)t1, (long)t2);
+        OutPrintf("Debug: Compare t1:%" PRId64 "  t2:%" PRId64 "\n", t1, t2);
 
     switch (o->opt_mode) {
     case kModeDate:
     case kModeTime: {
-        // Signed division truncates toward zero: -1 is day 0, time -1.
-        const int32_t tcmp1 = o->opt_mode == kModeDate ? t1 / kSecondsPerDay : t1 % kSecondsPerDay;
-        const int32_t tcmp2 = o->opt_mode == kModeDate ? t2 / kSecondsPerDay : t2 % kSecondsPerDay;
+        const int64_t tcmp1 = o->opt_mode == kModeDate ? DayNumber(t1) : TimeOfDay(t1);
+        const int64_t tcmp2 = o->opt_mode == kModeDate ? DayNumber(t2) : TimeOfDay(t2);
         if (o->opt_debug)
-            OutPrintf("tcmp1:%li  tcmp2:%li\n", (long)tcmp1, (long)tcmp2);
+            OutPrintf("tcmp1:%" PRId64 "  tcmp2:%" PRId64 "\n", tcmp1, tcmp2);
         return ReportNames(o, kSentences[o->opt_mode], Decide(tcmp1, tcmp2), file1, file2);
     }
     case kModeDateTime:

@@ -116,15 +116,77 @@ TEST_F(CompareFilesTest, Verdicts)
     }
 }
 
-TEST_F(CompareFilesTest, OutOfRangeTimeIsDayZeroAndBelowEveryTimeOfDay)
+// Times before 1970 and after 2038 are ordinary times: days and times of
+// day divide downward, and /DEBUG writes the full 64-bit values.  A time
+// that cannot be read is below every real one, in every mode.
+TEST_F(CompareFilesTest, TimesInAnyYear)
 {
-    FakePlatform().files["a"] = FakeEntry(1960, 1, 1, 0, 0, 0);  // -1
-    File("b", kDay - 1, 0);
-    EXPECT_EQ(Run(kModeDate), 0);
-    Out().clear();
-    File("b", 0, 0);
-    EXPECT_EQ(Run(kModeTime, 0, 0, 1), 2);
-    EXPECT_EQ(Out(), "Debug: Compare t1:-1  t2:0\ntcmp1:-1  tcmp2:0\n2");
+    const PlatFindData before_epoch = FakeEntry(1969, 12, 31, 23, 59, 59);  // -1
+    const PlatFindData epoch = FakeEntry(1970, 1, 1, 0, 0, 0);
+    const PlatFindData in1960 = FakeEntry(1960, 1, 1, 0, 0, 0);
+    const PlatFindData in2000 = FakeEntry(2000, 1, 1, 0, 0, 0);
+    const PlatFindData in2040 = FakeEntry(2040, 1, 1, 0, 0, 1);
+    PlatFindData unreadable = FakeEntry(2040, 1, 1, 0, 0, 0);
+    unreadable.write_time.valid = 0;
+    const struct {
+        PlatFindData a, b;
+        CompareMode mode;
+        const char *out;
+    } cases[] = {
+        {before_epoch, epoch, kModeDate, "Debug: Compare t1:-1  t2:0\ntcmp1:-1  tcmp2:0\n2"},
+        {before_epoch, epoch, kModeTime, "Debug: Compare t1:-1  t2:0\ntcmp1:86399  tcmp2:0\n1"},
+        {before_epoch, epoch, kModeDateTime, "Debug: Compare t1:-1  t2:0\n2"},
+        {in1960, before_epoch, kModeDate,
+         "Debug: Compare t1:-315619200  t2:-1\ntcmp1:-3653  tcmp2:-1\n2"},
+        {in2040, in2000, kModeDateTime, "Debug: Compare t1:2208988801  t2:946684800\n1"},
+        {in2040, in2000, kModeDate,
+         "Debug: Compare t1:2208988801  t2:946684800\ntcmp1:25567  tcmp2:10957\n1"},
+        {in2040, in2000, kModeTime,
+         "Debug: Compare t1:2208988801  t2:946684800\ntcmp1:1  tcmp2:0\n1"},
+        {unreadable, in1960, kModeDateTime,
+         "Debug: Compare t1:-9223372036854775808  t2:-315619200\n2"},
+        {unreadable, in1960, kModeDate,
+         "Debug: Compare t1:-9223372036854775808  t2:-315619200\n"
+         "tcmp1:-9223372036854775808  tcmp2:-3653\n2"},
+        {in1960, unreadable, kModeTime,
+         "Debug: Compare t1:-315619200  t2:-9223372036854775808\n"
+         "tcmp1:0  tcmp2:-9223372036854775808\n1"},
+        {unreadable, unreadable, kModeDateTime,
+         "Debug: Compare t1:-9223372036854775808  t2:-9223372036854775808\n0"},
+    };
+    for (const auto &c : cases) {
+        FakePlatform().files["a"] = c.a;
+        FakePlatform().files["b"] = c.b;
+        Out().clear();
+        Run(c.mode, 0, 0, 1);
+        EXPECT_EQ(Out(), c.out);
+    }
+}
+
+// The day and the time of day are those of the local standard-time clock:
+// west of UTC the afternoon stays on its day, east of UTC the evening in
+// UTC is already the next morning.
+TEST_F(CompareFilesTest, DaysAndTimesOfTheLocalClock)
+{
+    const struct {
+        int32_t zone_west;
+        int a_hour, b_hour;  // UTC hours on 2024-03-05
+        CompareMode mode;
+        int outcome;
+    } cases[] = {
+        {18000, 18, 20, kModeDate, 0},  // 13:00 and 15:00 local
+        {18000, 18, 20, kModeTime, 2},
+        {18000, 20, 18, kModeTime, 1},
+        {-32400, 14, 15, kModeDate, 2},  // 23:00 and 00:00 the next day
+        {-32400, 14, 15, kModeTime, 1},
+        {0, 14, 15, kModeDate, 0},
+    };
+    for (const auto &c : cases) {
+        FakePlatform().zone_west = c.zone_west;
+        FakePlatform().files["a"] = FakeEntry(2024, 3, 5, c.a_hour, 0, 0);
+        FakePlatform().files["b"] = FakeEntry(2024, 3, 5, c.b_hour, 0, 0);
+        EXPECT_EQ(Run(c.mode), c.outcome) << c.zone_west << " " << c.a_hour << " " << c.mode;
+    }
 }
 
 TEST_F(CompareFilesTest, DebugTrace)

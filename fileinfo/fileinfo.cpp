@@ -8,13 +8,13 @@ int16_t FileExists(const char *path)
     return PlatFindFirst(path, &data) ? 1 : 0;
 }
 
-int32_t FileTimeSeconds(const char *path)
+int64_t FileTimeSeconds(const char *path)
 {
     PlatFindData data;
     // Only reached for names already found; an entry that vanished since
-    // counts as out of range.
+    // counts as unreadable.
     if (!PlatFindFirst(path, &data))
-        return -1;
+        return kUnreadableTime;
     return SecondsValue(&data.write_time, PlatStandardOffsetWest());
 }
 

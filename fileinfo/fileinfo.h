@@ -10,13 +10,29 @@
 
 enum { kBaseNameSize = 260 };
 
+// A last-write time that the platform could not read: below every real
+// time, and its own day number and time of day.
+const int64_t kUnreadableTime = INT64_MIN;
+
+// 1 when at least one entry matches the path or pattern, else 0.
 int16_t FileExists(const char *path);
-int32_t FileTimeSeconds(const char *path);
+// The seconds value of the first match's last-write time (SecondsValue);
+// kUnreadableTime when nothing matches or the time cannot be read.
+int64_t FileTimeSeconds(const char *path);
+// The first match's size in bytes; 0 for an empty path, a wildcard in the
+// last component, or no match.
 int64_t FileSize64(const char *path);
 
-// The seconds value of a UTC calendar time: the date and time read as local
-// standard time, zone_west seconds west of UTC; -1 outside 0..2147483647.
-int32_t SecondsValue(const PlatFileTime *utc, int32_t zone_west);
+// The seconds value of a UTC calendar time: L = U - Z, the seconds from
+// 1970-01-01 00:00:00 on the local standard-time calendar, where U counts
+// them on the UTC calendar and zone_west (Z) is the standard-time offset in
+// seconds west of UTC.  Any year; negative before 1970.  kUnreadableTime
+// when the time could not be split.
+int64_t SecondsValue(const PlatFileTime *utc, int32_t zone_west);
+// The day of a seconds value, floor(seconds / 86400): day 0 is 1970-01-01.
+int64_t DayNumber(int64_t seconds);
+// The time of day of a seconds value, 0 to 86399 seconds after midnight.
+int64_t TimeOfDay(int64_t seconds);
 
 // The last component of a path, in a process-wide buffer valid until the
 // next call.

@@ -6,45 +6,87 @@
 
 namespace {
 
-TEST(SecondsValue, UtcCalendarReadAsLocalStandardTime)
+// L = U - Z: the UTC time moved onto the local standard-time calendar, in
+// any year, one offset for every date.
+TEST(SecondsValue, LocalStandardTimeInAnyYear)
 {
     struct Case {
         PlatFileTime utc;
         int32_t zone_west;
-        int32_t seconds;
+        int64_t seconds;
     } cases[] = {
         {{1970, 1, 1, 0, 0, 0, 1}, 0, 0},
         {{2024, 2, 29, 12, 34, 56, 1}, 0, 1709210096},
-        {{2024, 7, 1, 0, 0, 0, 1}, 18000, 1719792000 + 18000},  // no daylight saving
-        {{2024, 1, 1, 0, 0, 0, 1}, -3600, 1704067200 - 3600},
-        {{2024, 1, 1, 0, 0, 0, 1}, -19800, 1704067200 - 19800},
+        {{2024, 7, 1, 0, 0, 0, 1}, 18000, 1719792000 - 18000},  // no daylight saving
+        {{2024, 1, 1, 0, 0, 0, 1}, -3600, 1704067200 + 3600},
+        {{2024, 1, 1, 0, 0, 0, 1}, -19800, 1704067200 + 19800},
+        {{2024, 1, 1, 0, 0, 0, 1}, -20700, 1704067200 + 20700},
         {{2038, 1, 19, 3, 14, 7, 1}, 0, INT32_MAX},
-        {{2038, 1, 19, 3, 14, 8, 1}, 0, -1},
-        {{2038, 1, 19, 3, 14, 8, 1}, -3600, -1},  // U itself is past the range
-        {{2038, 1, 19, 2, 14, 8, 1}, 3600, -1},   // S past the range
-        {{1969, 12, 31, 23, 0, 0, 1}, 3600, 0},   // before 1970 in UTC, not in S
-        {{1970, 1, 1, 0, 30, 0, 1}, -3600, -1},
-        {{1601, 1, 1, 0, 0, 0, 1}, 0, -1},
-        {{30827, 12, 31, 23, 59, 59, 1}, 0, -1},
-        {{2024, 1, 1, 0, 0, 0, 0}, 0, -1},  // the time could not be split
+        {{2038, 1, 19, 3, 14, 8, 1}, 0, 2147483648LL},  // past 32 bits
+        {{2038, 1, 19, 3, 14, 8, 1}, 3600, 2147483648LL - 3600},
+        {{1969, 12, 31, 23, 59, 59, 1}, 0, -1},
+        {{1969, 12, 31, 23, 0, 0, 1}, -3600, 0},  // 00:00 local, an hour east
+        {{1970, 1, 1, 0, 30, 0, 1}, 3600, -1800},  // 23:30 of 1969, an hour west
+        {{1960, 1, 1, 0, 0, 0, 1}, 0, -315619200},
+        {{1601, 1, 1, 0, 0, 0, 1}, 0, -11644473600LL},
+        {{1600, 2, 29, 0, 0, 0, 1}, 0, -11670998400LL},
+        {{2000, 2, 29, 0, 0, 0, 1}, 0, 951782400},
+        {{30827, 12, 31, 23, 59, 59, 1}, 0, 910670515199LL},
+        {{INT32_MAX, 12, 31, 23, 59, 59, 1}, -50400, 67767976233532799LL + 50400},
+        {{INT32_MIN, 1, 1, 0, 0, 0, 1}, 43200, -67768100567971200LL - 43200},
+        {{2024, 1, 1, 0, 0, 0, 0}, 0, kUnreadableTime},  // the time could not be split
     };
     for (const Case &c : cases) {
         EXPECT_EQ(SecondsValue(&c.utc, c.zone_west), c.seconds)
             << c.utc.year << "-" << c.utc.month << "-" << c.utc.day << " zone " << c.zone_west;
     }
+    EXPECT_EQ(SecondsValue(nullptr, 0), kUnreadableTime);
+}
+
+// Days and times of day divide downward: before 1970 the day is negative
+// and the time of day is still the clock time.
+TEST(SecondsValue, DayNumberAndTimeOfDayFloor)
+{
+    const struct {
+        int64_t seconds, day, time;
+    } cases[] = {
+        {0, 0, 0},
+        {86399, 0, 86399},
+        {86400, 1, 0},
+        {-1, -1, 86399},
+        {-86400, -1, 0},
+        {-86401, -2, 86399},
+        {-315619200 + 3661, -3653, 3661},  // 1960-01-01 01:01:01
+        {2147483648LL, 24855, 11648},      // 2038-01-19 03:14:08
+        {INT64_MAX, INT64_MAX / 86400, INT64_MAX % 86400},
+        {INT64_MIN + 1, INT64_MIN / 86400 - 1, (INT64_MIN + 1) % 86400 + 86400},
+        {kUnreadableTime, kUnreadableTime, kUnreadableTime},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(DayNumber(c.seconds), c.day) << c.seconds;
+        EXPECT_EQ(TimeOfDay(c.seconds), c.time) << c.seconds;
+    }
 }
 
 // Five hours west: 13:00 and 15:00 local standard time on one day are
-// 18:00 and 20:00 UTC, and fall on different days of the seconds value.
-TEST(SecondsValue, DayBoundaryFollowsTheOffset)
+// 18:00 and 20:00 UTC; they share a day, and the later has the larger time
+// of day.  Nine hours east, 15:00 UTC is already midnight of the next day.
+TEST(SecondsValue, DayBoundaryIsLocalMidnight)
 {
-    const PlatFileTime at13 = {2024, 3, 5, 18, 0, 0, 1};
-    const PlatFileTime at15 = {2024, 3, 5, 20, 0, 0, 1};
-    const int32_t s13 = SecondsValue(&at13, 18000), s15 = SecondsValue(&at15, 18000);
-    EXPECT_EQ(s15 / 86400, s13 / 86400 + 1);
-    EXPECT_EQ(s13 % 86400, 23 * 3600);
-    EXPECT_EQ(s15 % 86400, 1 * 3600);
-    EXPECT_EQ(SecondsValue(&at13, 0) / 86400, SecondsValue(&at15, 0) / 86400);
+    const PlatFileTime at18 = {2024, 3, 5, 18, 0, 0, 1};
+    const PlatFileTime at20 = {2024, 3, 5, 20, 0, 0, 1};
+    const int64_t west13 = SecondsValue(&at18, 18000), west15 = SecondsValue(&at20, 18000);
+    EXPECT_EQ(DayNumber(west13), DayNumber(west15));
+    EXPECT_EQ(TimeOfDay(west13), 13 * 3600);
+    EXPECT_EQ(TimeOfDay(west15), 15 * 3600);
+
+    const PlatFileTime at14 = {2024, 3, 5, 14, 59, 59, 1};
+    const PlatFileTime at15 = {2024, 3, 5, 15, 0, 0, 1};
+    const int64_t east23 = SecondsValue(&at14, -32400), east00 = SecondsValue(&at15, -32400);
+    EXPECT_EQ(DayNumber(east00), DayNumber(east23) + 1);
+    EXPECT_EQ(TimeOfDay(east23), 86399);
+    EXPECT_EQ(TimeOfDay(east00), 0);
+    EXPECT_EQ(DayNumber(east23), DayNumber(SecondsValue(&at14, 0)));
 }
 
 class QueriesTest : public ::testing::Test {
@@ -81,8 +123,8 @@ TEST_F(QueriesTest, ExistsAndTimePassEveryPathOn)
     FakePlatform().files["x"] = FakeEntry(1970, 1, 2, 0, 0, 0);
     EXPECT_EQ(FileExists(""), 0);
     EXPECT_EQ(FileExists("x"), 1);
-    EXPECT_EQ(FileTimeSeconds("x"), 86400 - 3600);
-    EXPECT_EQ(FileTimeSeconds(""), -1);
+    EXPECT_EQ(FileTimeSeconds("x"), 86400 + 3600);
+    EXPECT_EQ(FileTimeSeconds(""), kUnreadableTime);  // gone since FileExists
     EXPECT_EQ(FakePlatform().lookups, std::vector<std::string>({"", "x", "x", ""}));
 }
 

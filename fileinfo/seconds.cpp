@@ -1,12 +1,16 @@
-// The seconds value: a UTC calendar time read as local standard time.
+// Last-write times on the local standard-time calendar.
 //
 // Computed here rather than with mktime, so that no platform's historical
-// offsets, daylight rules or 64-bit range can change it: one constant offset
-// for every date, -1 outside the signed 32-bit range.
+// offsets, daylight rules or time_t range can change it: one constant offset
+// for every date, and any year the platform can report.
 #include "fileinfo/fileinfo.h"
 
-// Days from 1970-01-01 to a proleptic Gregorian date.
-static int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d)
+namespace {
+
+const int64_t kSecondsPerDay = 86400;
+
+// Days from 1970-01-01 to a proleptic Gregorian date, for any 32-bit year.
+int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d)
 {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -16,16 +20,32 @@ static int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d)
     return era * 146097 + doe - 719468;
 }
 
-int32_t SecondsValue(const PlatFileTime *utc, int32_t zone_west)
+}  // namespace
+
+int64_t SecondsValue(const PlatFileTime *utc, int32_t zone_west)
 {
     if (!utc || !utc->valid)
-        return -1;
-    const int64_t u = DaysFromCivil(utc->year, utc->month, utc->day) * 86400 +
+        return kUnreadableTime;
+    // Every field is at most 32 bits, so neither sum comes near 64 bits.
+    const int64_t u = DaysFromCivil(utc->year, utc->month, utc->day) * kSecondsPerDay +
                       (int64_t)utc->hour * 3600 + (int64_t)utc->minute * 60 + utc->second;
-    if (u > INT32_MAX)
-        return -1;
-    const int64_t s = u + zone_west;
-    if (s < 0 || s > INT32_MAX)
-        return -1;
-    return (int32_t)s;
+    return u - zone_west;
+}
+
+int64_t DayNumber(int64_t seconds)
+{
+    if (seconds == kUnreadableTime)
+        return kUnreadableTime;
+    // Floor, not truncation: the second before midnight of 1970-01-01 is
+    // on day -1.
+    const int64_t q = seconds / kSecondsPerDay;
+    return seconds % kSecondsPerDay < 0 ? q - 1 : q;
+}
+
+int64_t TimeOfDay(int64_t seconds)
+{
+    if (seconds == kUnreadableTime)
+        return kUnreadableTime;
+    const int64_t r = seconds % kSecondsPerDay;
+    return r < 0 ? r + kSecondsPerDay : r;
 }

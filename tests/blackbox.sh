@@ -10,7 +10,8 @@ prog=$(readlink -f "$1")
 runner=${2:-}
 export WINEDEBUG=-all
 work=$(mktemp -d /tmp/pairvex-blackbox-XXXXXX)
-trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
+far=""
+trap 'chmod -R u+rwx "$work"; rm -rf "$work" $far' EXIT
 cd "$work" || exit 1
 chmod 755 "$work"
 passed=0 failed=0
@@ -48,6 +49,10 @@ printf 0123456789 >big; stamp '2024-03-04 18:00:00 UTC' big
 : >empty; stamp '2024-03-05 18:00:00 UTC' empty
 : >old; stamp '1960-01-01 00:00:00 UTC' old
 : >future; stamp '2041-01-01 00:00:00 UTC' future
+: >eve; stamp '1969-12-31 23:59:59 UTC' eve
+: >epoch; stamp '1970-01-01 00:00:00 UTC' epoch
+: >late; stamp '2024-03-05 14:00:00 UTC' late
+: >midnight; stamp '2024-03-05 15:00:00 UTC' midnight
 truncate -s 4294967297 sparse
 printf x >'%s'; printf xy >'%n'
 printf abc >$'\xff\xfe'; stamp '2024-03-05 18:00:00 UTC' $'\xff\xfe'
@@ -56,6 +61,7 @@ mkdir locked; : >locked/inner; chmod 000 locked
 longname=$(printf 'n%.0s' $(seq 1 5000))
 t_small=$(date -u -d '2024-03-05 18:00:00' +%s)
 t_same5=$((t_small + 7200))
+t_late=$(date -u -d '2024-03-05 14:00:00' +%s)
 
 check "equal sizes" 0 '0' small same5
 check "larger, verbose" 1 'File big (10) is larger than small (5) (1)\n' big small /v
@@ -73,8 +79,13 @@ check "all then size" 2 '2' empty small /all /size
 check "debug, size mode" 0 "Debug: Compare t1:$t_small  t2:$t_same5\n0" small same5 /debug
 check "debug, date mode" 0 "Debug: Compare t1:$t_small  t2:$t_same5\ntcmp1:19787  tcmp2:19787\n0" small same5 /debug /date
 check "debug, all mode" 1 "Debug: Compare t1:$t_small  t2:$t_small\ncompare /ALL\n1" small empty /debug /all
-check "-1 before 1970 and after 2038" 0 'Debug: Compare t1:-1  t2:-1\n0\n' old future /debug /datetime /crlf /size
-check "-1 against a valid time" 2 '2' old small /datetime
+check "before 1970 and after 2038 in 64 bits" 2 'Debug: Compare t1:-315619200  t2:2240611200\n2\n' old future /debug /datetime /crlf /size
+check "before 1970 against 2024" 2 '2' old small /datetime
+check "after 2038 against 2024" 1 '1' future small /datetime
+check "after 2038, by date" 1 'Debug: Compare t1:2240611200  t2:1709661600\ntcmp1:25933  tcmp2:19787\n1' future small /date /debug
+check "1969 is day -1" 2 'Debug: Compare t1:-1  t2:0\ntcmp1:-1  tcmp2:0\n2' eve epoch /date /debug
+check "1969 keeps its clock time" 1 'Debug: Compare t1:-1  t2:0\ntcmp1:86399  tcmp2:0\n1' eve epoch /time /debug
+check "1960 by date" 2 'Debug: Compare t1:-315619200  t2:-1\ntcmp1:-3653  tcmp2:-1\n2' old eve /date /debug
 check "4 GiB + 1 against empty" 1 'File sparse (4294967297) is larger than empty (0) (1)\n' sparse empty /v
 check "file1 missing" 3 'File nope not found\n' nope small /v /debug /crlf
 check "file2 missing" 3 'File nope not found\n' small nope
@@ -99,13 +110,31 @@ run big small /v >/dev/full 2>/dev/null; rc=$?
 [ $rc = 1 ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL full device: exit $rc"; }
 
 if [ -z "$runner" ]; then
-    # Five hours west: 13:00 and 15:00 local standard time fall on different
-    # days, and the later file has the smaller time of day.
-    TZ=EST5EDT check "EST day boundary" 2 '2' small same5 /date
-    TZ=EST5EDT check "EST time of day" 1 '1' small same5 /time
-    TZ=EST5EDT check "EST in July" 0 "Debug: Compare t1:$((t_small + 18000))  t2:$((t_small + 18000))\n0" small small /debug
-    TZ=CET-1CEST check "CET" 0 "Debug: Compare t1:$((t_small - 3600))  t2:$((t_same5 - 3600))\n0" small same5 /debug
-    TZ='<+0530>-5:30' check "+05:30" 0 "Debug: Compare t1:$((t_small - 19800))  t2:$((t_small - 19800))\n0" small small /debug
+    # Five hours west: 13:00 and 15:00 local standard time fall on one day,
+    # and the later file has the later time of day.
+    TZ=EST5EDT check "EST day boundary" 0 '0' small same5 /date
+    TZ=EST5EDT check "EST time of day" 2 '2' small same5 /time
+    TZ=EST5EDT check "EST in July" 0 "Debug: Compare t1:$((t_small - 18000))  t2:$((t_small - 18000))\n0" small small /debug
+    TZ=CET-1CEST check "CET" 0 "Debug: Compare t1:$((t_small + 3600))  t2:$((t_same5 + 3600))\n0" small same5 /debug
+    TZ='<+0530>-5:30' check "+05:30" 0 "Debug: Compare t1:$((t_small + 19800))  t2:$((t_small + 19800))\n0" small small /debug
+    # Nine hours east: 14:00 UTC is 23:00, 15:00 UTC midnight of the next day.
+    TZ=JST-9 check "JST day boundary" 2 "Debug: Compare t1:$((t_late + 32400))  t2:$((t_late + 3600 + 32400))\ntcmp1:19787  tcmp2:19788\n2" late midnight /date /debug
+    TZ=JST-9 check "JST time of day" 1 "Debug: Compare t1:$((t_late + 32400))  t2:$((t_late + 3600 + 32400))\ntcmp1:82800  tcmp2:0\n1" late midnight /time /debug
+    TZ=UTC0 check "UTC, same day" 0 '0' late midnight /date
+    TZ=EST5 check "EST, 1969 west of UTC" 0 "Debug: Compare t1:-18001  t2:-18000\ntcmp1:-1  tcmp2:-1\n0" eve epoch /date /debug
+    # tmpfs keeps any 64-bit time.  The first second of the year -2147481748
+    # and the last of 2147483647 are times like any other; the largest time_t
+    # has no calendar date, so it compares below every real time.
+    far=$(mktemp -d /dev/shm/pairvex-blackbox-XXXXXX 2>/dev/null)
+    if [ -n "$far" ] && touch -d @67767976233532799 "$far/last" 2>/dev/null &&
+        touch -d @9223372036854775807 "$far/beyond" 2>/dev/null &&
+        touch -d @-67768040609740800 "$far/first" 2>/dev/null &&
+        [ "$(stat -c %Y "$far/beyond")" = 9223372036854775807 ]; then
+        TZ=JST-9 check "last second of the year 2147483647" 1 "Debug: Compare t1:$((67767976233532799 + 32400))  t2:$((-315619200 + 32400))\n1" "$far/last" old /datetime /debug
+        check "no calendar date" 2 "Debug: Compare t1:-9223372036854775808  t2:-67768040609740800\ntcmp1:-9223372036854775808  tcmp2:-784352321872\n2" "$far/beyond" "$far/first" /date /debug
+    else
+        echo "skip: no tmpfs that keeps 64-bit times"
+    fi
     check "absolute paths" 0 'File '"$work"'/small and '"$work"'/same5 are the same size (5) (0)\n' "$work/small" "$work/same5" /v
     check "root directory" 0 '0' / / /date
     check "name not in UTF-8" 0 'File \xff\xfe and small have the same date (0)\n' $'\xff\xfe' small /date /v
@@ -115,11 +144,13 @@ if [ -z "$runner" ]; then
     fi
     check "inside an unreadable directory" 3 'File locked/inner not found\n' locked/inner small
 else
-    TZ=EST5EDT check "EST day boundary" 2 '2' small same5 /date
-    TZ=EST5EDT check "EST time of day" 1 '1' small same5 /time
-    TZ=CET-1CEST check "CET" 0 "Debug: Compare t1:$((t_small - 3600))  t2:$((t_same5 - 3600))\n0" small same5 /debug
+    TZ=EST5EDT check "EST day boundary" 0 '0' small same5 /date
+    TZ=EST5EDT check "EST time of day" 2 '2' small same5 /time
+    TZ=CET-1CEST check "CET" 0 "Debug: Compare t1:$((t_small + 3600))  t2:$((t_same5 + 3600))\n0" small same5 /debug
     check "unknown slash switches ignored" 0 '0' /x small /help same5 /
-    TZ=IST-5:30 check "+05:30" 0 "Debug: Compare t1:$((t_small - 19800))  t2:$((t_small - 19800))\n0" small small /debug
+    TZ=IST-5:30 check "+05:30" 0 "Debug: Compare t1:$((t_small + 19800))  t2:$((t_small + 19800))\n0" small small /debug
+    TZ=JST-9 check "JST day boundary" 2 '2' late midnight /date
+    TZ=JST-9 check "JST time of day" 1 '1' late midnight /time
 fi
 
 echo "blackbox: $passed passed, $failed failed"

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Checks the program's days and times against the system's own tools, in
+# zones without daylight saving: /DATE and /TIME must agree with the
+# calendar day and clock time that `date -d @T` prints, and /DATETIME with
+# `test a -nt b` and `test a -ot b`.  The times are random, from 1905 to
+# 2440 (inside what an ext4 file system keeps), so many lie before 1970 or
+# after 2038; some carry a fraction of a second, which the program drops
+# downward.
+#   tests/calendar-peer.sh PROGRAM [PAIRS]
+set -u
+prog=$(readlink -f "$1")
+pairs=${2:-32}
+work=$(mktemp -d /tmp/pairvex-peer-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+checked=0 failed=0
+
+# Zones and their standard-time offsets in seconds west of UTC.
+zones=("UTC0" "EST5" "JST-9" "<+0545>-5:45")
+wests=(0 18000 -32400 -20700)
+
+# Sets r to a random number from 0 to $1 - 1 ($1 below 2^45).
+random() { r=$(( ((RANDOM << 30) | (RANDOM << 15) | RANDOM) % $1 )); }
+
+# Sets t to a random whole second: a third before 1970, a third up to
+# 2038, a third after 2038.
+random_time() {
+    case $((RANDOM % 3)) in
+    0) random 2051222400; t=$((r - 2051222400)) ;;  # 1905-01-01 to 1969
+    1) random 2147483648; t=$r ;;                   # 1970 to 2038-01-19
+    2) random 12700000000; t=$((r + 2147483648)) ;; # 2038 to 2440
+    esac
+}
+
+# Fractions of a second, and the same as the part above the whole second
+# below a negative time (-5 and a quarter is -4.75).
+fractions=("" ".25" ".5" ".999999999")
+complements=("" ".75" ".5" ".000000001")
+
+# Sets s to "@T" plus the K-th fraction, a time within the whole second T.
+stamp() {
+    if [ "$2" = 0 ]; then s="@$1"
+    elif [ "$1" -ge 0 ]; then s="@$1${fractions[$2]}"
+    else s="@-$(( -$1 - 1 ))${complements[$2]}"
+    fi
+}
+
+# Sets want to 0, 1 or 2 as $1 equals, exceeds or falls below $2.
+verdict() {
+    if [ "$1" -gt "$2" ]; then want=1; elif [ "$1" -lt "$2" ]; then want=2; else want=0; fi
+}
+
+check() {  # check NAME ARGS...; wants $want as text and exit code
+    local name=$1
+    shift
+    local got
+    got=$("$prog" "$@")
+    local rc=$?
+    checked=$((checked + 1))
+    if [ "$rc" != "$want" ] || [ "$got" != "$want" ]; then
+        failed=$((failed + 1))
+        [ $failed -le 20 ] && echo "FAIL $name: $* gave '$got', exit $rc; want $want"
+    fi
+}
+
+# The pairs, shared by every zone: independent times, one clock time on
+# different days, the two seconds around local midnight in each zone in
+# turn, times within an hour, equal times.
+: >times
+stamps=()
+for i in $(seq 1 "$pairs"); do
+    random_time
+    a=$t
+    case $((i % 5)) in
+    0) random_time; b=$t ;;
+    1) b=$((a + (RANDOM % 2000 - 1000) * 86400)) ;;
+    2) a=$(( (a / 86400) * 86400 + wests[i / 5 % 4] - 1 )); b=$((a + 1)) ;;
+    3) b=$((a + RANDOM % 7200 - 3600)) ;;
+    4) b=$a ;;
+    esac
+    # Within one second the program sees equal times where test sees the
+    # fraction, so equal seconds get equal fractions.
+    ka=$((RANDOM % 4))
+    kb=$ka
+    [ "$a" != "$b" ] && kb=$((RANDOM % 4))
+    stamp "$a" $ka; touch -d "$s" "a$i" && echo "$s" >>times || exit 1
+    stamp "$b" $kb; touch -d "$s" "b$i" && echo "$s" >>times || exit 1
+    stamps+=("$a" "$b")
+done
+mapfile -t kept < <(for i in $(seq 1 "$pairs"); do echo "a$i"; echo "b$i"; done | xargs stat -c %Y)
+if [ "${kept[*]}" != "${stamps[*]}" ]; then
+    echo "FAIL the file system did not keep the times"
+    exit 1
+fi
+
+for z in "${!zones[@]}"; do
+    export TZ=${zones[z]}
+    # One date process per zone: the day and clock time of every file.
+    mapfile -t cal < <(date -f times '+%Y%m%d %H%M%S')
+    [ ${#cal[@]} = $((2 * pairs)) ] || { echo "FAIL date gave ${#cal[@]} lines"; exit 1; }
+    for i in $(seq 1 "$pairs"); do
+        read -r day_a clock_a <<<"${cal[2 * i - 2]}"
+        read -r day_b clock_b <<<"${cal[2 * i - 1]}"
+        verdict "$day_a" "$day_b"
+        check "$TZ /DATE ($day_a, $day_b)" "a$i" "b$i" /date
+        verdict "1$clock_a" "1$clock_b"
+        check "$TZ /TIME ($clock_a, $clock_b)" "a$i" "b$i" /time
+        if test "a$i" -nt "b$i"; then want=1; elif test "a$i" -ot "b$i"; then want=2; else want=0; fi
+        check "$TZ /DATETIME (${stamps[2 * i - 2]}, ${stamps[2 * i - 1]})" "a$i" "b$i" /datetime
+    done
+done
+
+echo "calendar peer: $checked checked, $failed failed"
+[ $failed = 0 ]
