@@ -72,15 +72,39 @@ void ClearScreen(char fill, int32_t attribute)
         ResetTextAttr();
 }
 
+namespace {
+
+// The window and cursor at full width, for the routines that draw.
+struct FullGeometry {
+    int32_t columns;        // 0 when the console could not be read
+    int32_t cursor_column;  // counted from 1; 0 when it could not be read
+};
+
+// Opens the console when it is not open yet, then reads the window and
+// cursor once.  Returns 0, leaving full alone, when they cannot be read.
+int32_t ReadGeometry(PlatScreenInfo *info, FullGeometry *full)
+{
+    if (!g_console.opened)
+        OpenConsole(0);
+    if (!ReadScreen(info))
+        return 0;
+    full->columns = info->right - info->left + 1;
+    full->cursor_column = info->cursor_x + 1;
+    return 1;
+}
+
+}  // namespace
+
 int32_t ConsoleGeometry(GeometryRecord *record)
 {
     if (!record)
         return 0;
-    if (!g_console.opened)
-        OpenConsole(0);
     PlatScreenInfo info;
-    if (!ReadScreen(&info))
+    FullGeometry full = {0, 0};
+    if (!ReadGeometry(&info, &full))
         return 0;
+    // The record keeps 8 bits a field for its callers; nothing that draws
+    // reads it.
     record->left = (uint8_t)info.left;
     record->top = (uint8_t)info.top;
     record->right = (uint8_t)info.right;
@@ -90,20 +114,22 @@ int32_t ConsoleGeometry(GeometryRecord *record)
     record->reserved2 = 255;
     record->rows = (uint8_t)ConsoleRows();
     record->columns = (uint8_t)ConsoleColumns();
-    record->cursor_column = (uint8_t)(info.cursor_x + 1);
+    record->cursor_column = (uint8_t)full.cursor_column;
     record->cursor_row = (uint8_t)(info.cursor_y + 1);
     return 1;
 }
 
 // Fills from the cursor up to, not including, the window's last column, so
-// the cursor stays on its row.
+// the cursor stays on its row, however wide the window.  Without a console
+// both values stay 0 and 79 characters are written.
 void PadLine(char fill)
 {
-    GeometryRecord g = {};
-    ConsoleGeometry(&g);
+    PlatScreenInfo info;
+    FullGeometry full = {0, 0};
+    ReadGeometry(&info, &full);
     if (!fill)
         fill = ' ';
-    const int count = g.columns ? (int)g.columns - (int)g.cursor_column : 79 - (int)g.cursor_column;
-    for (int i = 0; i < count; i++)
+    const int32_t count = full.columns ? full.columns - full.cursor_column : 79 - full.cursor_column;
+    for (int32_t i = 0; i < count; i++)
         OutPutChar(fill);
 }

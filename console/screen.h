@@ -15,7 +15,8 @@ enum : TextAttr {
     kAttrEndPrompt = 0x70,  // black on light grey
 };
 
-// A snapshot of window, colour and cursor; every field is cut to 8 bits.
+// A snapshot of window, colour and cursor; every field is cut to 8 bits
+// (a window 300 columns wide reads as 44), so nothing that draws uses it.
 struct GeometryRecord {
     uint8_t left, top, right, bottom;
     uint8_t attribute;
@@ -33,7 +34,12 @@ int32_t CursorColumn();
 int32_t CursorRow();
 int32_t GotoXY(int32_t column, int32_t row);
 void ClearScreen(char fill, int32_t attribute);
+// Opens the console when it is not open, then fills the record; 1 when
+// filled, 0 (record untouched) when there is no record or no console.
 int32_t ConsoleGeometry(GeometryRecord *record);
+// Writes the fill character (0: a space) to standard output from the cursor
+// up to, not including, the window's last column, at the window's full
+// width; 79 characters when there is no console.
 void PadLine(char fill);
 
 #endif

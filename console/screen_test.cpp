@@ -149,21 +149,30 @@ TEST_F(ScreenTest, ConsoleGeometryLeavesTheRecordWhenUnreadable)
     EXPECT_EQ(g.top, 0xAA);
 }
 
+// PadLine counts at the window's full width; 256 and 300 columns, or a
+// cursor beyond column 255, would go wrong in 8 bits.
 TEST_F(ScreenTest, PadLineCounts)
 {
     const struct {
+        int width;
         int column;      // 1-based cursor column
         char fill;
         size_t count;
         char written;
-    } cases[] = {{1, '-', 79, '-'}, {80, '-', 0, '-'}, {41, '\0', 39, ' '}};
+    } cases[] = {
+        {80, 1, '-', 79, '-'},   {80, 80, '-', 0, '-'},    {80, 41, '\0', 39, ' '},
+        {300, 1, '-', 299, '-'}, {300, 200, '-', 100, '-'}, {300, 270, '.', 30, '.'},
+        {300, 300, '-', 0, '-'}, {256, 1, ' ', 255, ' '},   {1000, 10, '=', 990, '='},
+    };
     for (const auto &c : cases) {
         FakeReset();
         g_console = ConsoleState();
+        FakePlatform().console.Resize(c.width, 25);
         FakePlatform().console.x = c.column - 1;
         PadLine(c.fill);
-        EXPECT_EQ(FakePlatform().out, std::string(c.count, c.written)) << c.column;
+        EXPECT_EQ(FakePlatform().out, std::string(c.count, c.written)) << c.width << " " << c.column;
         EXPECT_EQ(FakePlatform().console.y, 0) << "no wrap";
+        EXPECT_EQ(FakePlatform().console.x, c.width - 1) << "in the last column";
     }
 }
 

@@ -35,9 +35,9 @@ protected:
 
     // Runs the pager over the help text in a window of `rows` rows; the
     // user types one group of keys at each wait.
-    int Run(int rows, std::vector<Keys> typed)
+    int Run(int rows, std::vector<Keys> typed, int columns = 80)
     {
-        fake.console.Resize(80, rows);
+        fake.console.Resize(columns, rows);
         for (auto &k : typed)
             fake.typed_later.push_back(k);
         return PageText(HelpLines, kHelpLineCount, kHelpHeaderAttr);
@@ -167,6 +167,22 @@ TEST_F(PagerTest, OtherKeysScrollOnWithoutClearing)
         ExpectEndPrompt(end, 24);
         EXPECT_EQ(end.Row(10), Trimmed(HelpLines[22])) << k[0];
     }
+}
+
+// A window wider than 255 columns is blanked to its last column: the More
+// prompt leaves nothing behind, on the row the next line takes or on the
+// row Esc leaves.
+TEST_F(PagerTest, WindowOfThreeHundredColumns)
+{
+    Run(25, {kEnter, kEsc}, 300);
+    const FakeConsole &end = Screen(1);
+    ExpectLines(end, 11, 23, 35);
+    ExpectEndPrompt(end, 24);
+    SetUp();
+    Run(25, {kEsc}, 300);
+    ExpectLines(fake.console, 0, 0, 22);
+    EXPECT_EQ(fake.console.Row(23), "");
+    EXPECT_EQ(fake.console.y, 23);
 }
 
 TEST_F(PagerTest, FunctionKeySecondCodeIsTakenByTheEndScreen)
