@@ -1,6 +1,5 @@
 // The command-line walk.
 #include "compare/compare.h"
-#include "help/help.h"
 #include "platform/platform.h"
 
 namespace {
@@ -87,20 +86,11 @@ WalkResult WalkArguments(int argc, char **argv, int16_t slash_names_are_files,
         }
     }
     *options = opts;
-    return names < 2 ? kWalkHelp : kWalkCompare;
+    return names < 2 ? kWalkTooFew : kWalkCompare;
 }
 
-void ParseCommandLine(int argc, char **argv, Options *options,
-                      const char **file1, const char **file2)
+void ReportTooMany()
 {
-    switch (WalkArguments(argc, argv, PlatSlashNamesAreFiles(), options, file1, file2)) {
-    case kWalkCompare:
-        return;
-    case kWalkHelp:
-        ShowHelp(HelpLines, kHelpLineCount, kHelpHeaderAttr);
-    case kWalkTooMany:
-        OutPrintf("Too many parameters");
-        OutPrintf("%s", ": use Pairvex /? for help\n");
-        PlatExit(kOutcomeNotFound);
-    }
+    OutPrintf("Too many parameters");
+    OutPrintf("%s", ": use Pairvex /? for help\n");
 }

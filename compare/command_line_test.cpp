@@ -80,15 +80,20 @@ TEST(WalkArguments, SwitchSpellings)
     }
 }
 
-TEST(WalkArguments, HelpAndTooMany)
+// The help asked for and the help for want of names are told apart: main
+// ends the first with 0 and the second with 3.
+TEST(WalkArguments, HelpTooFewAndTooMany)
 {
     struct Case {
         std::vector<std::string> args;
         WalkResult result;
     } cases[] = {
-        {{}, kWalkHelp},
-        {{"a"}, kWalkHelp},
-        {{"a", "/v", "/date"}, kWalkHelp},
+        {{}, kWalkTooFew},
+        {{"a"}, kWalkTooFew},
+        {{"a", "/v", "/date"}, kWalkTooFew},
+        {{"/x", "-help", "a"}, kWalkTooFew},
+        {{"/?"}, kWalkHelp},
+        {{"a", "-H"}, kWalkHelp},
         {{"a", "b", "c"}, kWalkTooMany},
         {{"a", "b", "c", "/?"}, kWalkTooMany},
         {{"/?", "a", "b", "c"}, kWalkHelp},
@@ -132,7 +137,7 @@ TEST(WalkArguments, SlashNamesAsFiles)
         const char *file1;
     } cases[] = {
         {{"/tmp/a", "/tmp/b"}, 1, kWalkCompare, "/tmp/a"},
-        {{"/tmp/a", "/tmp/b"}, 0, kWalkHelp, nullptr},
+        {{"/tmp/a", "/tmp/b"}, 0, kWalkTooFew, nullptr},
         {{"/", "b"}, 1, kWalkCompare, "/"},
         {{"/help", "b"}, 1, kWalkCompare, "/help"},
         {{"/V", "a", "b"}, 1, kWalkCompare, "a"},

@@ -23,22 +23,26 @@ struct Options {
     int16_t opt_debug;
 };
 
-// What the walk found.
-enum WalkResult { kWalkCompare, kWalkHelp, kWalkTooMany };
+// What the walk found; main acts on it.
+enum WalkResult {
+    kWalkCompare,   // two file names: compare them
+    kWalkHelp,      // a help switch came first
+    kWalkTooFew,    // fewer than two file names
+    kWalkTooMany,   // a third file name came first
+};
 
-// Walks the arguments once, left to right.  Stops at a help switch or at a
-// third file name.  May turn a leading "-" of an argument into "/".
+// Walks the arguments once, left to right, and fills options, file1 and
+// file2 (0 for a name not given).  Stops at a help switch or at a third file
+// name.  May turn a leading "-" of an argument into "/".
 // slash_names_are_files: an unknown "/..." argument is a file name.
 WalkResult WalkArguments(int argc, char **argv, int16_t slash_names_are_files,
                          Options *options, const char **file1, const char **file2);
 
-// Case-insensitive comparison that folds only the ASCII letters A to Z.
+// 1 when the texts are equal, folding only the ASCII letters A to Z.
 int16_t SwitchEquals(const char *arg, const char *name);
 
-// Returns only with two file names; shows the help or ends the run with
-// code 3 otherwise.
-void ParseCommandLine(int argc, char **argv, Options *options,
-                      const char **file1, const char **file2);
+// Writes the message for a third file name; the run then ends with code 3.
+void ReportTooMany();
 
 // Queries both files, writes the verdict and returns the Outcome.
 int CompareFiles(const Options *options, const char *file1, const char *file2);

@@ -1,6 +1,7 @@
 // Pairvex: compares two files by date, time, date and time, or size, and
 // reports which is greater as text and as the exit code.
 #include "compare/compare.h"
+#include "help/help.h"
 #include "platform/platform.h"
 
 int main(int argc, char **argv)
@@ -8,6 +9,20 @@ int main(int argc, char **argv)
     Options options;
     const char *file1;
     const char *file2;
-    ParseCommandLine(argc, argv, &options, &file1, &file2);
-    return CompareFiles(&options, file1, file2);
+    switch (WalkArguments(argc, argv, PlatSlashNamesAreFiles(), &options, &file1, &file2)) {
+    case kWalkCompare:
+        return CompareFiles(&options, file1, file2);
+    case kWalkHelp:
+        ShowHelp(HelpLines, kHelpLineCount, kHelpHeaderAttr);
+        return 0;  // the help asked for is no verdict
+    case kWalkTooFew:
+        // A run that compared nothing must not read as "Files match": a
+        // missing name is a file-name error, like a file not found.
+        ShowHelp(HelpLines, kHelpLineCount, kHelpHeaderAttr);
+        return kOutcomeNotFound;
+    case kWalkTooMany:
+        ReportTooMany();
+        return kOutcomeNotFound;
+    }
+    return kOutcomeUnexpected;
 }

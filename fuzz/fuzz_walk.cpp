@@ -12,6 +12,7 @@
 
 #include "compare/compare.h"
 #include "console/console.h"
+#include "help/help.h"
 #include "platform/platform-fake.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -26,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fake.zone_west = (int8_t)data[1] * 900;
     fake.files["a"] = FakeEntry(1900 + data[2], 1 + data[3] % 12, 1 + data[4] % 28, data[5] % 24,
                                 0, 0, (uint64_t)data[6] << (data[7] % 64));
+    fake.files["a"].write_time.valid = (data[0] & 4) == 0;  // else unreadable
     fake.files["b"] = FakeEntry(2000, 1, 1, 0, 0, data[8] % 60, data[6]);
     fake.files["*"] = fake.files["a"];
     fake.typed_later = {{27}};  // the help, when shown, is left at once
@@ -49,14 +51,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    int code;
-    try {
-        Options options;
-        const char *file1, *file2;
-        ParseCommandLine((int)args.size(), argv.data(), &options, &file1, &file2);
+    // What main does with the walk's result.
+    int code = -1;
+    Options options;
+    const char *file1, *file2;
+    switch (WalkArguments((int)args.size(), argv.data(), fake.slash_names_are_files, &options,
+                          &file1, &file2)) {
+    case kWalkCompare:
         code = CompareFiles(&options, file1, file2);
-    } catch (const FakeExit &e) {
-        code = e.code;
+        break;
+    case kWalkHelp:
+    case kWalkTooFew:
+        ShowHelp(HelpLines, kHelpLineCount, kHelpHeaderAttr);
+        code = 0;
+        break;
+    case kWalkTooMany:
+        ReportTooMany();
+        code = 3;
+        break;
     }
     if (code != 0 && code != 1 && code != 2 && code != 3 && code != 255)
         __builtin_trap();

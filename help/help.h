@@ -6,7 +6,8 @@ enum { kHelpLineCount = 36, kHelpHeaderAttr = 0x10 };
 
 extern const char *const HelpLines[kHelpLineCount];
 
-// Pages the lines, resets the console title and ends the run with code 0.
-[[noreturn]] void ShowHelp(const char *const *lines, int count, int header_attr);
+// Pages the lines until the user quits, then resets the console title.
+// The caller chooses the exit code.
+void ShowHelp(const char *const *lines, int count, int header_attr);
 
 #endif

@@ -166,5 +166,4 @@ void ShowHelp(const char *const *lines, int count, int header_attr)
 {
     PageText(lines, count, header_attr);
     ResetConsoleTitle();
-    PlatExit(0);
 }

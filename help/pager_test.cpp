@@ -246,15 +246,15 @@ TEST_F(PagerTest, NoText)
     EXPECT_TRUE(fake.calls.empty());
 }
 
-TEST_F(PagerTest, ShowHelpResetsTheTitleAndEndsWithZero)
+// The caller ends the run, with 0 or 3 as the reason for the help says.
+TEST_F(PagerTest, ShowHelpResetsTheTitleAndReturns)
 {
     fake.console.Resize(80, 25);
     fake.typed_later.push_back(kEsc);
     try {
         ShowHelp(HelpLines, kHelpLineCount, kHelpHeaderAttr);
-        FAIL() << "ShowHelp returned";
     } catch (const FakeExit &e) {
-        EXPECT_EQ(e.code, 0);
+        FAIL() << "ShowHelp ended the run with " << e.code;
     }
     EXPECT_EQ(fake.title, "Pairvex");
 }

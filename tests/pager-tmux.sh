@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The help pager in a real terminal: tmux runs the program in an 80x25
-# window, presses keys and reads the screen, the title and the terminal's
-# modes back.  Then the same without any terminal.
+# window (and one of 300x60), presses keys and reads the screen, the title
+# and the terminal's modes back.  Then the same without any terminal.
 #   tests/pager-tmux.sh PROGRAM
 set -u
 prog=$(readlink -f "$1")
@@ -14,12 +14,13 @@ ok() { echo "ok   $1"; }
 fail() { echo "FAIL $1"; failed=1; }
 tm() { tmux -L "$sock-$run" "$@"; }
 
-# start COMMAND: a fresh 80x25 window running COMMAND, then its stty and exit code
+# start COMMAND [COLUMNS ROWS]: a fresh window (80x25 unless given) running
+# COMMAND, then its stty and exit code
 start() {
     tm kill-server 2>/dev/null
     run=$((run + 1))
     # The shell survives a Ctrl+C (a trap, so the program still gets it).
-    tm -f /dev/null new-session -d -x 80 -y 25 \
+    tm -f /dev/null new-session -d -x "${2:-80}" -y "${3:-25}" \
         "bash -c 'trap true INT; $1; echo EXIT=\$? >$work/exit; stty -a >$work/stty; sleep 60'"
     tm set-option -g status off >/dev/null
     rm -f "$work/exit" "$work/stty"
@@ -131,12 +132,49 @@ fi
 tm send-keys Escape
 wait_exit || true
 
+# Fewer than two file names show the same help, but the run compared
+# nothing: exit code 3, not the 0 of "files match".
+for args in "" "onlyone /date"; do
+    start "$prog $args"
+    wait_for "$more" >/dev/null
+    tm send-keys Escape
+    wait_exit || true
+    if [ "$(cat "$work/exit" 2>/dev/null)" = "EXIT=3" ]; then
+        ok "help for want of names ('$args'): exit 3"
+    else
+        fail "help for want of names ('$args'): $(cat "$work/exit" 2>/dev/null)"
+    fi
+done
+
+# A terminal 300 columns wide is blanked to its last column: no "--" of
+# the More prompt under the End prompt, nothing left on the row after Esc,
+# and the cursor at the end of that row.  All 36 lines fit in 60 rows, so
+# the More prompt follows the last line, on row 37.
+start "$prog /?" 300 60
+wait_for "$more" >/dev/null
+expect_row 37 "$more" "300x60: More prompt after the last line"
+tm send-keys Enter
+wait_for "$end" >/dev/null
+expect_row 37 "$end" "300x60: End prompt on the blanked prompt row"
+tm send-keys Escape
+if wait_exit; then ok "300x60: Esc ends the pager"; else fail "300x60: still running after Esc"; fi
+screen
+expect_row 37 "" "300x60: Esc blanks the whole row"
+cursor=$(tm display-message -p '#{cursor_x},#{cursor_y}')
+if [ "$cursor" = "299,36" ]; then ok "300x60: cursor in the last column"; else fail "300x60: cursor at $cursor"; fi
+
 # No terminal at all: the pager ends by itself.
 timeout 20 setsid "$prog" /? </dev/null >"$work/out" 2>&1
 rc=$?
 if [ $rc = 0 ]; then ok "no terminal: exit 0"; else fail "no terminal: exit $rc"; fi
 if grep -q $'\e' "$work/out"; then fail "no terminal: escape bytes written"; else ok "no terminal: no escape bytes"; fi
 if grep -q -F -e "$more" "$work/out"; then ok "no terminal: text and prompt written"; else fail "no terminal: no prompt"; fi
+timeout 20 setsid "$prog" onlyone </dev/null >"$work/out" 2>&1
+rc=$?
+if [ $rc = 3 ]; then ok "no terminal, one name: exit 3"; else fail "no terminal, one name: exit $rc"; fi
+timeout 20 setsid "$prog" </dev/null >"$work/out" 2>&1
+rc=$?
+if [ $rc = 3 ]; then ok "no terminal, no arguments: exit 3"; else fail "no terminal, no arguments: exit $rc"; fi
 
 [ $failed = 0 ] || { echo "--- last screen"; cat "$work/screen"; }
 exit $failed
