@@ -151,6 +151,19 @@ else
     TZ=IST-5:30 check "+05:30" 0 "Debug: Compare t1:$((t_small + 19800))  t2:$((t_small + 19800))\n0" small small /debug
     TZ=JST-9 check "JST day boundary" 2 '2' late midnight /date
     TZ=JST-9 check "JST time of day" 1 '1' late midnight /time
+    # On tmpfs, through Wine's drive Z: the year 30828 is a time like any
+    # other; a time before 1601 has no Windows file time, so it compares
+    # below every real time.
+    far=$(mktemp -d /dev/shm/pairvex-blackbox-XXXXXX 2>/dev/null)
+    if [ -n "$far" ] && touch -d @910670515200 "$far/y30828" 2>/dev/null &&
+        touch -d @-20000000000 "$far/y1336" 2>/dev/null &&
+        [ "$(stat -c %Y "$far/y1336")" = -20000000000 ]; then
+        check "the year 30828" 1 "Debug: Compare t1:910670515200  t2:2240611200\ntcmp1:10540168  tcmp2:25933\n1" "Z:$far/y30828" future /date /debug
+        check "before 1601" 2 "Debug: Compare t1:-9223372036854775808  t2:-315619200\n2" "Z:$far/y1336" old /datetime /debug
+        check "before 1601, by time of day" 2 "Debug: Compare t1:-9223372036854775808  t2:-315619200\ntcmp1:-9223372036854775808  tcmp2:0\n2" "Z:$far/y1336" old /time /debug
+    else
+        echo "skip: no tmpfs that keeps 64-bit times"
+    fi
 fi
 
 echo "blackbox: $passed passed, $failed failed"
