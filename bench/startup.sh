@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up cost of one comparison, side by side with the floor (a static C
-# program making the same six stat calls) and coreutils `test a -nt b`;
-# then a wildcard lookup in a directory of 100,000 entries against find.
+# program making the same six stat calls) and coreutils `test a -nt b`.
+# Wildcard lookups on large trees are in bench/wildcards.sh.
 #
 #   bench/startup.sh [build/linux/pairvex]
 # Needs valgrind and hyperfine (installed when missing).
@@ -33,10 +33,3 @@ echo "== wall time (hyperfine) =="
 hyperfine -N -i --warmup 50 --runs 2000 --style basic \
     "$prog $work/a $work/b" "$work/floor $work/a $work/b" "$testbin $work/a -nt $work/b" 2>&1 |
     grep -E 'Benchmark|Time \(mean'
-
-echo "== wildcard in a directory of 100,000 entries =="
-mkdir "$work/many"
-(cd "$work/many" && seq -f 'f%06g.dat' 1 100000 | xargs touch)
-hyperfine -N -i --warmup 3 --runs 30 --style basic \
-    "$prog $work/many/*5.dat $work/a /date" \
-    "find $work/many -maxdepth 1 -name *5.dat" 2>&1 | grep -E 'Benchmark|Time \(mean'

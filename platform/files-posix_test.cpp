@@ -1,32 +1,58 @@
 // The Linux stand-ins on a real file system and with real zones.
 #include "platform/platform.h"
+#include "platform/files-posix.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 namespace {
+
+// Size of the first match of a path or pattern, or -1 when nothing matches.
+int64_t FirstSize(const std::string &path)
+{
+    PlatFindData d;
+    if (!PlatFindFirst(path.c_str(), &d))
+        return -1;
+    return (int64_t)(((uint64_t)d.size_high << 32) | d.size_low);
+}
 
 class PosixLookupTest : public ::testing::Test {
 protected:
     std::string dir;
 
+    // In memory where the system offers it: some tests make and remove
+    // thousands of entries.  tmpfs also lists the newest entry first, which
+    // the tests use to put a wrong answer before the right one.
     void SetUp() override
     {
-        char tmpl[] = "/tmp/pairvex-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        char in_memory[] = "/dev/shm/pairvex-test-XXXXXX";
+        char on_disk[] = "/tmp/pairvex-test-XXXXXX";
+        const char *made = mkdtemp(in_memory);
+        if (!made)
+            made = mkdtemp(on_disk);
+        ASSERT_NE(made, nullptr);
+        dir = made;
     }
-    void TearDown() override { system(("rm -rf '" + dir + "'").c_str()); }
+    void TearDown() override
+    {
+        chmod((dir + "/locked/d1").c_str(), 0755);  // so that it can be removed
+        system(("rm -rf '" + dir + "'").c_str());
+    }
 
     // A file of `size` bytes written at `mtime` (seconds since the epoch).
-    void Make(const std::string &name, off_t size, time_t mtime)
+    void Make(const std::string &name, off_t size, time_t mtime = 0)
     {
         const std::string path = dir + "/" + name;
         int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
@@ -36,74 +62,290 @@ protected:
         struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     }
-
-    // Size of the first match, or -1 when nothing matches.
-    int64_t First(const std::string &pattern)
+    void MakeDir(const std::string &name)
     {
-        PlatFindData d;
-        if (!PlatFindFirst((dir + "/" + pattern).c_str(), &d))
-            return -1;
-        return (int64_t)(((uint64_t)d.size_high << 32) | d.size_low);
+        ASSERT_EQ(mkdir((dir + "/" + name).c_str(), 0755), 0) << name;
     }
+    void Link(const std::string &target, const std::string &name)
+    {
+        ASSERT_EQ(symlink(target.c_str(), (dir + "/" + name).c_str()), 0) << name;
+    }
+
+    int64_t First(const std::string &pattern) { return FirstSize(dir + "/" + pattern); }
 };
 
 TEST_F(PosixLookupTest, PlainPathIsOneStat)
 {
     Make("a.txt", 7, 86400 * 365);
     PlatFindData d;
+    const PlatLookupCounts before = PlatLookupCountsSoFar();
     ASSERT_EQ(PlatFindFirst((dir + "/a.txt").c_str(), &d), 1);
+    const PlatLookupCounts after = PlatLookupCountsSoFar();
+    EXPECT_EQ(after.stats - before.stats, 1u);
+    EXPECT_EQ(after.directory_opens, before.directory_opens);
     EXPECT_EQ(d.size_low, 7u);
     EXPECT_EQ(d.write_time.year, 1971);
     EXPECT_EQ(d.write_time.month, 1);
     EXPECT_EQ(d.write_time.day, 1);
     EXPECT_EQ(PlatFindFirst((dir + "/missing").c_str(), &d), 0);
     EXPECT_EQ(PlatFindFirst("", &d), 0);
-    // Brackets are literal without "*" or "?".
-    Make("b[1]", 3, 0);
-    EXPECT_EQ(First("b[1]"), 3);
 }
 
-TEST_F(PosixLookupTest, FirstMatchInByteOrder)
+// How a row of the pattern table is run.
+enum Run {
+    kHere,          // in the test process
+    kUnderLimits,   // in a child with 64 descriptors and 1 MiB of stack
+    kUnprivileged,  // in a child that permissions apply to (not root)
+};
+
+const int64_t kFound = -2;  // found, whatever its size (a directory's size varies)
+
+struct PatternCase {
+    std::string pattern;  // below the test directory
+    int64_t size;         // of the first match; -1 for none, kFound for any
+    Run run;
+};
+
+// Why a row cannot be run, or "" once `size` holds its result.  A child
+// reports its result through a pipe.
+std::string RunCase(const std::string &path, Run run, int64_t *size)
 {
-    Make("m.txt", 2, 0);
-    Make("B.txt", 3, 0);
-    Make("z.txt", 4, 0);
-    Make("a.txt", 5, 0);
-    Make(".hidden.txt", 6, 0);
-    EXPECT_EQ(First("*.txt"), 3);  // "B" sorts before "a"
-    EXPECT_EQ(First("?.txt"), 3);
-    EXPECT_EQ(First("[amz]*.txt"), 5);
-    EXPECT_EQ(First("[amz].txt"), -1);  // no "*" or "?": a literal name
-    EXPECT_EQ(First("*.none"), -1);
-    EXPECT_EQ(First(".h*"), 6);  // an explicit dot matches a leading dot
-    EXPECT_EQ(First("*hidden*"), -1);
+    if (run == kHere || (run == kUnprivileged && geteuid() != 0)) {
+        *size = FirstSize(path);
+        return "";
+    }
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "no pipe";
+    const pid_t pid = fork();
+    if (pid < 0)
+        return "no fork";
+    if (pid == 0) {
+        close(fds[0]);
+        struct {
+            int64_t size;
+            char why[64];
+        } report = {-1, ""};
+        if (run == kUnderLimits) {
+            const struct rlimit files = {64, 64}, stack = {1 << 20, 1 << 20};
+            if (setrlimit(RLIMIT_NOFILE, &files) != 0 || setrlimit(RLIMIT_STACK, &stack) != 0)
+                snprintf(report.why, sizeof report.why, "setrlimit failed");
+        } else {
+            const uid_t nobody = 65534;
+            if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
+                snprintf(report.why, sizeof report.why, "cannot drop root privileges");
+            else if (access("/", W_OK) == 0)
+                snprintf(report.why, sizeof report.why, "still privileged after setuid");
+        }
+        if (report.why[0] == '\0')
+            report.size = FirstSize(path);
+        _exit(write(fds[1], &report, sizeof report) == (ssize_t)sizeof report ? 0 : 1);
+    }
+    close(fds[1]);
+    struct {
+        int64_t size;
+        char why[64];
+    } report = {-1, "child gave no result"};
+    const bool read_all = read(fds[0], &report, sizeof report) == (ssize_t)sizeof report;
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!read_all || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return WIFSIGNALED(status) ? "child killed by signal " + std::to_string(WTERMSIG(status))
+                                   : std::string("child failed");
+    if (report.why[0] != '\0')
+        return report.why;
+    *size = report.size;
+    return "";
 }
 
-TEST_F(PosixLookupTest, LinksAndDirectories)
+TEST_F(PosixLookupTest, PatternTable)
 {
-    Make("target", 9, 0);
-    ASSERT_EQ(symlink((dir + "/target").c_str(), (dir + "/link").c_str()), 0);
-    ASSERT_EQ(symlink((dir + "/nowhere").c_str(), (dir + "/dangling").c_str()), 0);
-    ASSERT_EQ(mkdir((dir + "/sub").c_str(), 0755), 0);
-    EXPECT_EQ(First("link"), 9);
-    EXPECT_EQ(First("dangling"), -1);
-    EXPECT_GE(First("sub"), 0);
-    EXPECT_GE(First("su?"), 0);
-    // A dangling first name gives way to the next match that exists.
-    EXPECT_EQ(First("[dt]*"), 9);
+    // Names that sort differently by bytes than by letters.
+    Make("m.txt", 2);
+    Make("B.txt", 3);
+    Make("z.txt", 4);
+    Make("a.txt", 5);
+    Make(".hidden.txt", 6);
+    // Brackets and backslashes are ordinary bytes.
+    Make("[v1]report.txt", 21);
+    Make("back\\slash", 22);
+    // The longest name Linux allows.
+    const std::string longest = std::string(251, 'n') + ".dat";
+    std::string longest_q = longest;
+    longest_q[100] = '?';
+    MakeDir("long");
+    Make("long/" + longest, 31);
+    // Links: a dangling one gives way to the next match.
+    MakeDir("links");
+    Make("links/target", 9);
+    Link(dir + "/links/target", "links/link");
+    Link(dir + "/links/nowhere", "links/dangling");
+    MakeDir("links/sub");
+    MakeDir("ways");
+    Link(dir + "/ways/nowhere", "ways/c1");
+    MakeDir("ways/c2");
+    Make("ways/c2/q.log", 41);
+    // Wildcards in directories.
+    MakeDir("d1");
+    MakeDir("d2");
+    MakeDir("d2/e");
+    Make("d2/x.log", 11);
+    Make("d2/e/y.log", 12);
+    // Order across levels: each level's names in byte order, not the paths'.
+    // The right answer is made first.
+    MakeDir("order");
+    MakeDir("order/c1");
+    MakeDir("order/c2");
+    Make("order/c1/q.log", 51);
+    Make("order/c2/q.log", 52);
+    MakeDir("order/a");
+    MakeDir("order/a-b");
+    Make("order/a/z", 53);
+    Make("order/a-b/a", 54);
+    Make("order/z.bin", 55);
+    Make("order/\xC3\xA9.bin", 56);
+    // A directory that cannot be read (only passed through) on the way.
+    MakeDir("locked");
+    MakeDir("locked/d1");
+    MakeDir("locked/d1/sub");
+    MakeDir("locked/d2");
+    Make("locked/d1/a.log", 61);
+    Make("locked/d1/sub/c.log", 63);
+    Make("locked/d2/b.log", 62);
+    ASSERT_EQ(chmod((dir + "/locked/d1").c_str(), 0311), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    // Two chains 2,000 directories deep; only the second ends in a file.
+    std::string deep_a = dir + "/deep", deep_b = deep_a, deep_pattern = "deep";
+    MakeDir("deep");
+    for (int i = 0; i < 2000; i++) {
+        deep_a += i ? "/d" : "/a";
+        deep_b += i ? "/d" : "/b";
+        deep_pattern += "/?";
+        ASSERT_EQ(mkdir(deep_a.c_str(), 0755), 0) << i;
+        ASSERT_EQ(mkdir(deep_b.c_str(), 0755), 0) << i;
+    }
+    Make(deep_b.substr(dir.size() + 1) + "/f", 71);
+
+    const PatternCase cases[] = {
+        {"*.txt", 3, kHere},  // "B" sorts before "a"
+        {"?.txt", 3, kHere},
+        {"*.none", -1, kHere},
+        {".h*", 6, kHere},  // an explicit dot matches a leading dot
+        {"*hidden*", -1, kHere},
+        {"m*t?t", 2, kHere},
+        {"*t*t", 3, kHere},
+        {"a*a*", -1, kHere},
+        {"?*?*?*?*?*?", 21, kHere},  // six bytes or more: "[v1]report.txt"
+        {"[v1]*.txt", 21, kHere},
+        {"[v1]report.tx?", 21, kHere},
+        {"*]*", 21, kHere},
+        {"[amz]*.txt", -1, kHere},  // no character classes
+        {"[ab]*", -1, kHere},
+        {"back\\s*", 22, kHere},
+        {"*\\*", 22, kHere},
+        {"b?ck\\slash", 22, kHere},
+        {"long/" + longest, 31, kHere},
+        {"long/*" + longest, 31, kHere},
+        {"long/" + longest_q, 31, kHere},
+        {"long/?" + longest, -1, kHere},  // longer than any name
+        {"long/*" + longest + "*?", -1, kHere},
+        {"long/" + longest + "x", -1, kHere},
+        {"links/link", 9, kHere},
+        {"links/dangling", -1, kHere},
+        {"links/su?", kFound, kHere},
+        {"links/[dt]*", -1, kHere},
+        {"links/*", 9, kHere},   // "dangling" first, then "link"
+        {"links/d*", -1, kHere},
+        {"ways/c?/q.log", 41, kHere},  // the link c1 leads nowhere
+        {"ways/c*/*", 41, kHere},
+        {"d*/x.log", 11, kHere},  // d1 has none: d2 decides
+        {"d?/*.log", 11, kHere},
+        {"d*/?/*.log", 12, kHere},
+        {"d*/none", -1, kHere},
+        {"*/e/y.log", 12, kHere},
+        {"order/c?/*.log", 51, kHere},
+        {"order/*/q.log", 51, kHere},
+        {"order/a*/?", 53, kHere},    // "a" before "a-b", though "a-b/" < "a/"
+        {"order/*.bin", 55, kHere},   // bytes compare unsigned: 'z' < 0xC3
+        {"locked/d?/*.log", 62, kUnprivileged},
+        {"locked/d1/*.log", -1, kUnprivileged},
+        {"locked/d1/a.lo?", -1, kUnprivileged},
+        {"locked/d1/sub/*.log", 63, kUnprivileged},  // passing through needs no reading
+        {"locked/*1/a.log", 61, kUnprivileged},
+        {deep_pattern + "/f", 71, kUnderLimits},
+        {deep_pattern + "/g", -1, kUnderLimits},
+    };
+    for (const PatternCase &c : cases) {
+        int64_t size = -1;
+        const std::string skipped = RunCase(dir + "/" + c.pattern, c.run, &size);
+        const std::string shown = c.pattern.size() > 60 ? c.pattern.substr(0, 60) + "..." : c.pattern;
+        if (c.run == kUnprivileged && !skipped.empty()) {
+            printf("[ SKIPPED  ] %s: %s\n", shown.c_str(), skipped.c_str());
+            continue;
+        }
+        ASSERT_EQ(skipped, "") << shown;
+        if (c.size == kFound)
+            EXPECT_GE(size, 0) << shown;
+        else
+            EXPECT_EQ(size, c.size) << shown;
+    }
 }
 
-TEST_F(PosixLookupTest, WildcardsInDirectories)
+// Only a candidate that can become the answer is stat'ed: the first name
+// that exists ends the search.
+TEST_F(PosixLookupTest, StatsOnlyCandidatesInOrder)
 {
-    ASSERT_EQ(mkdir((dir + "/d1").c_str(), 0755), 0);
-    ASSERT_EQ(mkdir((dir + "/d2").c_str(), 0755), 0);
-    ASSERT_EQ(mkdir((dir + "/d2/e").c_str(), 0755), 0);
-    Make("d2/x.log", 11, 0);
-    Make("d2/e/y.log", 12, 0);
-    EXPECT_EQ(First("d*/x.log"), 11);  // d1 has none: d2 decides
-    EXPECT_EQ(First("d?/*.log"), 11);
-    EXPECT_EQ(First("d*/?/*.log"), 12);
-    EXPECT_EQ(First("d*/none"), -1);
+    for (const char *name : {"m.txt", "B.txt", "z.txt", "a.txt"})
+        Make(name, 1);
+    Link(dir + "/nowhere", "A.txt");
+    const struct {
+        const char *pattern;
+        uint64_t stats;
+    } cases[] = {{"*.txt", 2}, {"B*", 1}, {"?.none", 0}};
+    for (const auto &c : cases) {
+        const PlatLookupCounts before = PlatLookupCountsSoFar();
+        First(c.pattern);
+        EXPECT_EQ(PlatLookupCountsSoFar().stats - before.stats, c.stats) << c.pattern;
+    }
+}
+
+// Each directory is read once per lookup, however many of its entries match.
+TEST_F(PosixLookupTest, EachDirectoryOpenedOnce)
+{
+    MakeDir("wide");
+    char name[64];
+    for (int i = 1; i <= 3000; i++) {
+        snprintf(name, sizeof name, "wide/s%04d", i);
+        MakeDir(name);
+        Make(std::string(name) + "/a.c", 1);
+    }
+    Make("wide/s3000/x1", 81);
+    MakeDir("grid");
+    for (int i = 1; i <= 60; i++) {
+        snprintf(name, sizeof name, "grid/g%02d", i);
+        MakeDir(name);
+        for (int j = 1; j <= 50; j++) {
+            snprintf(name, sizeof name, "grid/g%02d/h%02d", i, j);
+            MakeDir(name);
+        }
+    }
+    Make("grid/g60/h50/x1", 82);
+    const struct {
+        const char *pattern;
+        int64_t size;
+        uint64_t opens;
+    } cases[] = {
+        {"wide/*/x*", 81, 1 + 3000},
+        {"wide/*/*.h", -1, 1 + 3000},
+        {"grid/*/*/x*", 82, 1 + 60 + 3000},
+    };
+    for (const auto &c : cases) {
+        const PlatLookupCounts before = PlatLookupCountsSoFar();
+        EXPECT_EQ(First(c.pattern), c.size) << c.pattern;
+        EXPECT_EQ(PlatLookupCountsSoFar().directory_opens - before.directory_opens, c.opens)
+            << c.pattern;
+    }
 }
 
 TEST_F(PosixLookupTest, SixtyFourBitSize)
