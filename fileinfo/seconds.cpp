@@ -9,7 +9,8 @@ namespace {
 
 const int64_t kSecondsPerDay = 86400;
 
-// Days from 1970-01-01 to a proleptic Gregorian date, for any 32-bit year.
+// Days from 1970-01-01 to a proleptic Gregorian date, for the year of any
+// 64-bit time.
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d)
 {
     y -= m <= 2;
@@ -26,7 +27,8 @@ int64_t SecondsValue(const PlatFileTime *utc, int32_t zone_west)
 {
     if (!utc || !utc->valid)
         return kUnreadableTime;
-    // Every field is at most 32 bits, so neither sum comes near 64 bits.
+    // Years are those of 64-bit times, the other fields at most 32 bits:
+    // neither sum comes near the 64-bit limit.
     const int64_t u = DaysFromCivil(utc->year, utc->month, utc->day) * kSecondsPerDay +
                       (int64_t)utc->hour * 3600 + (int64_t)utc->minute * 60 + utc->second;
     return u - zone_west;

@@ -40,7 +40,7 @@ void DescribeEntry(const struct stat *st, PlatFindData *data)
     const time_t t = st->st_mtime;
     PlatFileTime *w = &data->write_time;
     if (gmtime_r(&t, &tm)) {
-        w->year = tm.tm_year + 1900;
+        w->year = (int64_t)tm.tm_year + 1900;
         w->month = tm.tm_mon + 1;
         w->day = tm.tm_mday;
         w->hour = tm.tm_hour;

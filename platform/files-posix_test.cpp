@@ -91,6 +91,29 @@ TEST_F(PosixLookupTest, PlainPathIsOneStat)
     EXPECT_EQ(PlatFindFirst("", &d), 0);
 }
 
+// The latest time the C library can split lies in a year past 32 bits;
+// tmpfs keeps such a time.
+TEST_F(PosixLookupTest, YearPastThirtyTwoBits)
+{
+    const time_t latest = 67768036191676799;  // 2147485547-12-31 23:59:59 UTC
+    const std::string path = dir + "/far";
+    Make("far", 0);
+    struct timespec times[2] = {{latest, 0}, {latest, 0}};
+    if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
+        GTEST_SKIP() << "the file system here cannot hold the time";
+    }
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    if (st.st_mtime != latest)
+        GTEST_SKIP() << "the file system here cut the time to " << st.st_mtime;
+    PlatFindData d;
+    ASSERT_EQ(PlatFindFirst(path.c_str(), &d), 1);
+    EXPECT_EQ(d.write_time.valid, 1);
+    EXPECT_EQ(d.write_time.year, 2147485547LL);
+    EXPECT_EQ(d.write_time.month, 12);
+    EXPECT_EQ(d.write_time.second, 59);
+}
+
 // How a row of the pattern table is run.
 enum Run {
     kHere,          // in the test process

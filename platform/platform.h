@@ -15,7 +15,7 @@
 // Last-write time split into UTC calendar fields.  valid is 0 when the
 // platform could not split the time.
 struct PlatFileTime {
-    int32_t year;      // full year, e.g. 2024
+    int64_t year;      // full year, e.g. 2024; 64 bits hold any 64-bit time's year
     int32_t month;     // 1..12
     int32_t day;       // 1..31
     int32_t hour;
