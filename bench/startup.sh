@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prog=$(readlink -f "${1:-build/linux/pairvex}")
-scripts/install-deps.sh valgrind hyperfine gcc
+scripts/install_deps.sh valgrind hyperfine gcc
 work=$(mktemp -d /tmp/pairvex-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 gcc -O2 -static -o "$work/floor" bench/floor.c

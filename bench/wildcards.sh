@@ -26,7 +26,7 @@ done
 cap=${CAP:-60}
 runs_small=${RUNS_SMALL:-20}
 runs_large=${RUNS_LARGE:-5}
-scripts/install-deps.sh hyperfine
+scripts/install_deps.sh hyperfine
 work=$(mktemp -d /tmp/pairvex-wildcards-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 

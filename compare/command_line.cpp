@@ -28,17 +28,17 @@ char FoldAscii(char c)
 
 }  // namespace
 
-int16_t SwitchEquals(const char *arg, const char *name)
+bool SwitchEquals(const char *arg, const char *name)
 {
     for (;; arg++, name++) {
         if (FoldAscii(*arg) != FoldAscii(*name))
-            return 0;
+            return false;
         if (*arg == '\0')
-            return 1;
+            return true;
     }
 }
 
-WalkResult WalkArguments(int argc, char **argv, int16_t slash_names_are_files,
+WalkResult WalkArguments(int argc, char **argv, bool slash_names_are_files,
                          Options *options, const char **file1, const char **file2)
 {
     Options opts = {kModeSize, 0, 0, 0};

@@ -16,7 +16,7 @@ struct Walk {
     const char *file2 = nullptr;
     WalkResult result;
 
-    Walk(std::vector<std::string> a, int16_t slash_names_are_files = 0) : args(std::move(a))
+    Walk(std::vector<std::string> a, bool slash_names_are_files = 0) : args(std::move(a))
     {
         args.insert(args.begin(), "pairvex");
         for (auto &s : args)

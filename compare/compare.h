@@ -35,11 +35,11 @@ enum WalkResult {
 // file2 (0 for a name not given).  Stops at a help switch or at a third file
 // name.  May turn a leading "-" of an argument into "/".
 // slash_names_are_files: an unknown "/..." argument is a file name.
-WalkResult WalkArguments(int argc, char **argv, int16_t slash_names_are_files,
+WalkResult WalkArguments(int argc, char **argv, bool slash_names_are_files,
                          Options *options, const char **file1, const char **file2);
 
-// 1 when the texts are equal, folding only the ASCII letters A to Z.
-int16_t SwitchEquals(const char *arg, const char *name);
+// Whether the texts are equal, folding only the ASCII letters A to Z.
+bool SwitchEquals(const char *arg, const char *name);
 
 // Writes the message for a third file name; the run then ends with code 3.
 void ReportTooMany();

@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "fileinfo/fileinfo.h"
+#include "fileinfo/text.h"
 
 ConsoleState g_console;
 
@@ -133,29 +133,7 @@ void ResetConsoleTitle()
     PlatSleep(20);
     const PlatWindow window = PlatFindWindow("ConsoleWindowClass", title);
     if (window) {
-        PlatRemoveWindowIcon(window, 0);
-        PlatRemoveWindowIcon(window, 1);
+        PlatRemoveWindowIcon(window, false);
+        PlatRemoveWindowIcon(window, true);
     }
-}
-
-char *TrimRight(char *text, const char *set)
-{
-    if (!text || !*text || !set || !*set)
-        return text;
-    size_t n = strlen(text);
-    while (n > 0 && FindFirstChar(set, text[n - 1]))
-        n--;
-    text[n] = '\0';
-    return text;
-}
-
-int32_t FindFirstChar(const char *text, char c)
-{
-    if (!text || !c)
-        return 0;
-    for (int32_t i = 0; text[i]; i++) {
-        if (text[i] == c)
-            return i + 1;
-    }
-    return 0;
 }

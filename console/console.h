@@ -35,7 +35,5 @@ uint8_t SafeWriteFile(const char *text);
 int32_t ConsolePrintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void ShowLastError(const char *message, int16_t message_box);
 void ResetConsoleTitle();
-char *TrimRight(char *text, const char *set);
-int32_t FindFirstChar(const char *text, char c);
 
 #endif

@@ -1,4 +1,4 @@
-// Exercises the console library in a real terminal for tests/console-tmux.sh:
+// Exercises the console library in a real terminal for tests/console_tmux.sh:
 // clears the screen, moves the cursor, reads the geometry back, draws a
 // header bar and sets the title.
 #include "console/console.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/screen.h"
-#include "platform/platform-fake.h"
+#include "platform/fake_platform.h"
 
 namespace {
 
@@ -221,32 +221,6 @@ TEST_F(ConsoleTest, ResetConsoleTitleWithoutWindowOrHandle)
     ResetConsoleTitle();
     EXPECT_EQ(fake.title, "mine");
     EXPECT_EQ(fake.calls, Calls({"GetStdHandle(1)"}));
-}
-
-TEST(TrimRight, CutsCharactersOfTheSet)
-{
-    const struct {
-        const char *text, *set, *result;
-    } cases[] = {
-        {"Done.\n", "\n.", "Done"},      {"Done.\r\n", "\n.", "Done.\r"},
-        {"\n.\n..", "\n.", ""},          {"", "\n.", ""},
-        {"a.b", "\n.", "a.b"},           {"abc..", "", "abc.."},
-    };
-    for (const auto &c : cases) {
-        std::string text = c.text;
-        EXPECT_STREQ(TrimRight(&text[0], c.set), c.result) << c.text;
-    }
-    EXPECT_EQ(TrimRight(nullptr, "."), nullptr);
-}
-
-TEST(FindFirstChar, OneBasedFromTheStart)
-{
-    EXPECT_EQ(FindFirstChar("abcb", 'b'), 2);
-    EXPECT_EQ(FindFirstChar("abc", 'a'), 1);
-    EXPECT_EQ(FindFirstChar("abc", 'z'), 0);
-    EXPECT_EQ(FindFirstChar("", 'a'), 0);
-    EXPECT_EQ(FindFirstChar(nullptr, 'a'), 0);
-    EXPECT_EQ(FindFirstChar("abc", '\0'), 0);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "platform/platform-fake.h"
+#include "platform/fake_platform.h"
 
 namespace {
 

@@ -1,14 +1,12 @@
 // File attribute queries: existence, last-write seconds and 64-bit size of
-// the first entry matching a path or pattern, and the small text routines
-// they rest on.
+// the first entry matching a path or pattern.
 #ifndef PAIRVEX_FILEINFO_H
 #define PAIRVEX_FILEINFO_H
 
 #include <stdint.h>
 
+#include "fileinfo/text.h"
 #include "platform/platform.h"
-
-enum { kBaseNameSize = 260 };
 
 // A last-write time that the platform could not read: below every real
 // time, and its own day number and time of day.
@@ -33,12 +31,5 @@ int64_t SecondsValue(const PlatFileTime *utc, int32_t zone_west);
 int64_t DayNumber(int64_t seconds);
 // The time of day of a seconds value, 0 to 86399 seconds after midnight.
 int64_t TimeOfDay(int64_t seconds);
-
-// The last component of a path, in a process-wide buffer valid until the
-// next call.
-const char *BaseName(const char *path);
-int16_t HasWildcards(const char *text);
-char *CopyBounded(char *dest, const char *src, int32_t limit);
-int32_t FindLastChar(const char *text, char c);
 
 #endif

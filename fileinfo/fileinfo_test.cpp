@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/platform-fake.h"
+#include "platform/fake_platform.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// Text routines behind the size query and the console title.
-#include "fileinfo/fileinfo.h"
+// Text routines of the file queries and the console library.
+#include "fileinfo/text.h"
 
 #include <string.h>
 
@@ -52,4 +52,26 @@ const char *BaseName(const char *path)
     if (start < 0)
         start = 0;
     return CopyBounded(base_name, path + start, kBaseNameSize - 1);
+}
+
+char *TrimRight(char *text, const char *set)
+{
+    if (!text || !*text || !set || !*set)
+        return text;
+    size_t n = strlen(text);
+    while (n > 0 && FindFirstChar(set, text[n - 1]))
+        n--;
+    text[n] = '\0';
+    return text;
+}
+
+int32_t FindFirstChar(const char *text, char c)
+{
+    if (!text || !c)
+        return 0;
+    for (int32_t i = 0; text[i]; i++) {
+        if (text[i] == c)
+            return i + 1;
+    }
+    return 0;
 }

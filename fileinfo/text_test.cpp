@@ -1,4 +1,4 @@
-#include "fileinfo/fileinfo.h"
+#include "fileinfo/text.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +72,32 @@ TEST(FindLastChar, OneBasedFromTheEnd)
     EXPECT_EQ(FindLastChar("abc", 'c'), 3);
     EXPECT_EQ(FindLastChar("a/b/c", '/'), 4);
     EXPECT_EQ(FindLastChar("abc", 'z'), 0);
+}
+
+TEST(TrimRight, CutsCharactersOfTheSet)
+{
+    const struct {
+        const char *text, *set, *result;
+    } cases[] = {
+        {"Done.\n", "\n.", "Done"},      {"Done.\r\n", "\n.", "Done.\r"},
+        {"\n.\n..", "\n.", ""},          {"", "\n.", ""},
+        {"a.b", "\n.", "a.b"},           {"abc..", "", "abc.."},
+    };
+    for (const auto &c : cases) {
+        std::string text = c.text;
+        EXPECT_STREQ(TrimRight(&text[0], c.set), c.result) << c.text;
+    }
+    EXPECT_EQ(TrimRight(nullptr, "."), nullptr);
+}
+
+TEST(FindFirstChar, OneBasedFromTheStart)
+{
+    EXPECT_EQ(FindFirstChar("abcb", 'b'), 2);
+    EXPECT_EQ(FindFirstChar("abc", 'a'), 1);
+    EXPECT_EQ(FindFirstChar("abc", 'z'), 0);
+    EXPECT_EQ(FindFirstChar("", 'a'), 0);
+    EXPECT_EQ(FindFirstChar(nullptr, 'a'), 0);
+    EXPECT_EQ(FindFirstChar("abc", '\0'), 0);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "platform/key-decoder.h"
+#include "platform/key_decoder.h"
 #include "platform/terminal-posix.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -8,8 +8,7 @@
 
 #include <vector>
 
-#include "console/console.h"
-#include "fileinfo/fileinfo.h"
+#include "fileinfo/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -13,7 +13,7 @@
 #include "compare/compare.h"
 #include "console/console.h"
 #include "help/help.h"
-#include "platform/platform-fake.h"
+#include "platform/fake_platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

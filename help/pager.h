@@ -2,17 +2,7 @@
 #ifndef PAIRVEX_PAGER_H
 #define PAIRVEX_PAGER_H
 
-// Key codes of the console keyboard.
-enum {
-    kKeyEsc = 27,
-    kKeyExtended = 224,  // a navigation key; its second code follows
-    kKeyHome = 71,
-    kKeyUp = 72,
-    kKeyPgUp = 73,
-    kKeyEnd = 79,
-    kKeyDown = 80,
-    kKeyPgDn = 81,
-};
+#include "platform/key_codes.h"
 
 // Shows the lines a page at a time until the user presses Esc; returns 27
 // then, or 0 without writing anything when there is no text.

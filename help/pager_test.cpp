@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "help/help.h"
-#include "platform/platform-fake.h"
+#include "platform/fake_platform.h"
 
 namespace {
 
@@ -32,6 +32,8 @@ protected:
         FakeReset();
         g_console = ConsoleState();
     }
+    // Every run ends on a key the test typed, never for want of one.
+    void TearDown() override { EXPECT_FALSE(fake.ran_out_of_keys); }
 
     // Runs the pager over the help text in a window of `rows` rows; the
     // user types one group of keys at each wait.
@@ -251,11 +253,7 @@ TEST_F(PagerTest, ShowHelpResetsTheTitleAndReturns)
 {
     fake.console.Resize(80, 25);
     fake.typed_later.push_back(kEsc);
-    try {
-        ShowHelp(HelpLines, kHelpLineCount, kHelpHeaderAttr);
-    } catch (const FakeExit &e) {
-        FAIL() << "ShowHelp ended the run with " << e.code;
-    }
+    ShowHelp(HelpLines, kHelpLineCount, kHelpHeaderAttr);
     EXPECT_EQ(fake.title, "Pairvex");
 }
 

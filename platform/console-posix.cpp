@@ -73,7 +73,7 @@ PlatWindow TerminalWindow()
 
 }  // namespace
 
-int32_t PlatAllocConsole()
+bool PlatAllocConsole()
 {
     return 0;  // the process has its terminal, or none can be made
 }
@@ -88,7 +88,7 @@ PlatHandle PlatGetStdHandle(PlatStdHandle which)
     return fcntl(fd, F_GETFD) == -1 ? 0 : fd + 1;
 }
 
-int32_t PlatWriteFile(PlatHandle handle, const char *bytes, uint32_t count)
+bool PlatWriteFile(PlatHandle handle, const char *bytes, uint32_t count)
 {
     const int fd = FdOf(handle);
     if (fd < 0) {
@@ -157,7 +157,7 @@ PlatWindow PlatFindWindow(const char *, const char *)
     return 0;  // a terminal has no window of its own to find
 }
 
-void PlatRemoveWindowIcon(PlatWindow, int16_t)
+void PlatRemoveWindowIcon(PlatWindow, bool)
 {
 }
 
@@ -182,7 +182,7 @@ void PlatSleep(uint32_t milliseconds)
 
 // Window and buffer are the terminal's size; the cursor comes from the
 // terminal's report; the attribute is the last one set.
-int32_t PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
+bool PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
 {
     int32_t columns, rows, x, y;
     const int fd = TerminalFd(handle);
@@ -203,7 +203,7 @@ int32_t PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
     return 1;
 }
 
-int32_t PlatSetTextAttribute(PlatHandle handle, uint16_t attribute)
+bool PlatSetTextAttribute(PlatHandle handle, uint16_t attribute)
 {
     const int fd = TerminalFd(handle);
     if (fd < 0)
@@ -216,7 +216,7 @@ int32_t PlatSetTextAttribute(PlatHandle handle, uint16_t attribute)
     return 1;
 }
 
-int32_t PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y)
+bool PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y)
 {
     int32_t columns, rows;
     const int fd = TerminalFd(handle);
@@ -233,7 +233,7 @@ int32_t PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y)
 
 // Filling the whole screen clears it and its scroll-back (in the colours in
 // force); a smaller fill writes the characters and puts the cursor back.
-int32_t PlatFillCharacter(PlatHandle handle, char c, uint32_t count, int32_t x, int32_t y)
+bool PlatFillCharacter(PlatHandle handle, char c, uint32_t count, int32_t x, int32_t y)
 {
     int32_t columns, rows;
     const int fd = TerminalFd(handle);
@@ -255,7 +255,7 @@ int32_t PlatFillCharacter(PlatHandle handle, char c, uint32_t count, int32_t x, 
 
 // A terminal cannot recolour cells in place; the clear above already used
 // the colours in force, which is what the fill asks for.
-int32_t PlatFillAttribute(PlatHandle handle, uint16_t, uint32_t, int32_t, int32_t)
+bool PlatFillAttribute(PlatHandle handle, uint16_t, uint32_t, int32_t, int32_t)
 {
     return TerminalFd(handle) >= 0;
 }

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-int32_t PlatAllocConsole()
+bool PlatAllocConsole()
 {
     return AllocConsole();
 }
@@ -19,7 +19,7 @@ PlatHandle PlatGetStdHandle(PlatStdHandle which)
     return (PlatHandle)GetStdHandle(ids[which]);
 }
 
-int32_t PlatWriteFile(PlatHandle handle, const char *bytes, uint32_t count)
+bool PlatWriteFile(PlatHandle handle, const char *bytes, uint32_t count)
 {
     DWORD written;
     return WriteFile((HANDLE)handle, bytes, count, &written, nullptr);
@@ -89,7 +89,7 @@ PlatWindow PlatFindWindow(const char *window_class, const char *title)
     return (PlatWindow)FindWindowA(window_class, title);
 }
 
-void PlatRemoveWindowIcon(PlatWindow window, int16_t big)
+void PlatRemoveWindowIcon(PlatWindow window, bool big)
 {
     SendMessageA((HWND)window, WM_SETICON, big ? ICON_BIG : ICON_SMALL, 0);
 }
@@ -109,7 +109,7 @@ void PlatSleep(uint32_t milliseconds)
     Sleep(milliseconds);
 }
 
-int32_t PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
+bool PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
 {
     CONSOLE_SCREEN_BUFFER_INFO csbi;
     if (!GetConsoleScreenBufferInfo((HANDLE)handle, &csbi))
@@ -126,7 +126,7 @@ int32_t PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
     return 1;
 }
 
-int32_t PlatSetTextAttribute(PlatHandle handle, uint16_t attribute)
+bool PlatSetTextAttribute(PlatHandle handle, uint16_t attribute)
 {
     return SetConsoleTextAttribute((HANDLE)handle, attribute);
 }
@@ -139,18 +139,18 @@ static COORD Cell(int32_t x, int32_t y)
     return c;
 }
 
-int32_t PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y)
+bool PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y)
 {
     return SetConsoleCursorPosition((HANDLE)handle, Cell(x, y));
 }
 
-int32_t PlatFillCharacter(PlatHandle handle, char c, uint32_t count, int32_t x, int32_t y)
+bool PlatFillCharacter(PlatHandle handle, char c, uint32_t count, int32_t x, int32_t y)
 {
     DWORD written;
     return FillConsoleOutputCharacterA((HANDLE)handle, c, count, Cell(x, y), &written);
 }
 
-int32_t PlatFillAttribute(PlatHandle handle, uint16_t attribute, uint32_t count,
+bool PlatFillAttribute(PlatHandle handle, uint16_t attribute, uint32_t count,
                           int32_t x, int32_t y)
 {
     DWORD written;

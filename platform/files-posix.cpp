@@ -356,7 +356,7 @@ int16_t FindFirstMatch(const char *pattern, size_t level_count, PlatFindData *da
 
 }  // namespace
 
-int16_t PlatFindFirst(const char *path, PlatFindData *data)
+bool PlatFindFirst(const char *path, PlatFindData *data)
 {
     const size_t levels = CountLevels(path);
     if (levels == 0)

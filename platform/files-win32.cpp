@@ -8,7 +8,7 @@
 
 // ---- file lookup ----------------------------------------------------------
 
-int16_t PlatFindFirst(const char *path, PlatFindData *data)
+bool PlatFindFirst(const char *path, PlatFindData *data)
 {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(path, &found);

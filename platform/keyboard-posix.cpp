@@ -2,7 +2,8 @@
 // standard input), without echo, decoded into the console's key codes.
 #include "platform/platform.h"
 
-#include "platform/key-decoder.h"
+#include "platform/key_codes.h"
+#include "platform/key_decoder.h"
 #include "platform/terminal-posix.h"
 
 namespace {
@@ -60,7 +61,7 @@ int ReadSequence(unsigned char *seq)
 
 // Without a keyboard an Esc waits from the second look on, so the dropping
 // of keys typed ahead ends, and the wait after it ends at once.
-int16_t PlatKeyWaiting()
+bool PlatKeyWaiting()
 {
     EnterRawMode();
     if (second_code >= 0)
@@ -100,7 +101,7 @@ int PlatReadKey()
     if (length < 0) {
         keyboard_gone = 1;
         looked_since_esc = 0;
-        return 27;
+        return kKeyEsc;
     }
     int codes[2];
     if (DecodeKeySequence(seq, length, codes) == 2)

@@ -3,7 +3,7 @@
 
 #include <conio.h>
 
-int16_t PlatKeyWaiting()
+bool PlatKeyWaiting()
 {
     return _kbhit() ? 1 : 0;
 }

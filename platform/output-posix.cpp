@@ -8,7 +8,7 @@
 
 // ---- command line ---------------------------------------------------------
 
-int16_t PlatSlashNamesAreFiles()
+bool PlatSlashNamesAreFiles()
 {
     return 1;
 }
@@ -53,9 +53,4 @@ void OutPutChar(char c)
 void OutFlush()
 {
     fflush(stdout);
-}
-
-void PlatExit(int code)
-{
-    exit(code);
 }

@@ -12,7 +12,7 @@ int _dowildcard = 0;
 
 // ---- command line ---------------------------------------------------------
 
-int16_t PlatSlashNamesAreFiles()
+bool PlatSlashNamesAreFiles()
 {
     return 0;
 }
@@ -32,9 +32,4 @@ void OutPutChar(char c)
 void OutFlush()
 {
     fflush(stdout);
-}
-
-void PlatExit(int code)
-{
-    exit(code);
 }

@@ -1,9 +1,10 @@
 // The one seam between the program's logic and the operating system.
 //
 // Every routine the comparison, the console library and the pager need from
-// the system is declared here and implemented three times: platform-win32.cpp
-// (the real Windows calls), platform-posix.cpp (Linux stand-ins) and
-// platform-fake.cpp (a recording fake for the unit tests).
+// the system is declared here and implemented three times: the *-win32.cpp
+// files (the real Windows calls), the *-posix.cpp files (Linux stand-ins,
+// over a terminal) and fake_platform.cpp (a recording fake for the unit
+// tests).  Handles and windows cross the seam as integers; 0 is "none".
 #ifndef PAIRVEX_PLATFORM_H
 #define PAIRVEX_PLATFORM_H
 
@@ -12,8 +13,7 @@
 
 // ---- file lookup ----------------------------------------------------------
 
-// Last-write time split into UTC calendar fields.  valid is 0 when the
-// platform could not split the time.
+// Last-write time split into UTC calendar fields.
 struct PlatFileTime {
     int64_t year;      // full year, e.g. 2024; 64 bits hold any 64-bit time's year
     int32_t month;     // 1..12
@@ -21,7 +21,7 @@ struct PlatFileTime {
     int32_t hour;
     int32_t minute;
     int32_t second;
-    int16_t valid;
+    bool valid;        // false when the platform could not split the time
 };
 
 // What a lookup tells about the first entry matching a path or pattern.
@@ -34,7 +34,7 @@ struct PlatFindData {
 // Looks the path (a name or a pattern) up and describes the first match.
 // Returns 1 when at least one entry matches, 0 otherwise.  The search is
 // opened and closed within the call.
-int16_t PlatFindFirst(const char *path, PlatFindData *data);
+bool PlatFindFirst(const char *path, PlatFindData *data);
 
 // The run-time library's standard-time offset in seconds west of UTC
 // (TZ, else the system zone); never a daylight-saving offset.
@@ -44,7 +44,7 @@ int32_t PlatStandardOffsetWest();
 
 // 1 when an argument that starts with "/" but matches no switch is a file
 // name (absolute paths on Linux); 0 when every "/" argument is a switch.
-int16_t PlatSlashNamesAreFiles();
+bool PlatSlashNamesAreFiles();
 
 // ---- standard output (the run-time library's buffered stream) ----------
 
@@ -52,9 +52,6 @@ int OutPrintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 int OutVPrintf(const char *format, va_list args);
 void OutPutChar(char c);
 void OutFlush();
-
-// Flushes standard output and ends the process with the code.
-[[noreturn]] void PlatExit(int code);
 
 // ---- console --------------------------------------------------------------
 
@@ -69,12 +66,12 @@ const PlatHandle kPlatInvalidHandle = -1;
 enum PlatStdHandle { kPlatStdInput, kPlatStdOutput, kPlatStdError };
 
 // Nonzero when a new console was created for the process.
-int32_t PlatAllocConsole();
+bool PlatAllocConsole();
 void PlatFreeConsole();
 // The standard handle, kPlatInvalidHandle on failure, 0 when there is none.
 PlatHandle PlatGetStdHandle(PlatStdHandle which);
 // Nonzero when the write succeeded.  Bytes pass unchanged.
-int32_t PlatWriteFile(PlatHandle handle, const char *bytes, uint32_t count);
+bool PlatWriteFile(PlatHandle handle, const char *bytes, uint32_t count);
 
 uint32_t PlatGetLastError();
 // The system's message text for an error code (0 when there is none); the
@@ -95,7 +92,7 @@ void PlatSetConsoleTitle(const char *title);
 // The first top-level window of the class (any class when 0) with the title.
 PlatWindow PlatFindWindow(const char *window_class, const char *title);
 // Takes the small (big = 0) or big icon off the window.
-void PlatRemoveWindowIcon(PlatWindow window, int16_t big);
+void PlatRemoveWindowIcon(PlatWindow window, bool big);
 
 uint32_t PlatTickCount();
 uint32_t PlatProcessId();
@@ -104,7 +101,7 @@ void PlatSleep(uint32_t milliseconds);
 // ---- keyboard -------------------------------------------------------------
 
 // Nonzero when a key is waiting to be read.
-int16_t PlatKeyWaiting();
+bool PlatKeyWaiting();
 // Reads one key code without echo, waiting for one when none is waiting.
 // A navigation key gives 224 and then its second code on the next read; a
 // function key 0 and then its second code.
@@ -121,14 +118,14 @@ struct PlatScreenInfo {
 };
 
 // Nonzero when the handle is a console screen buffer and info was filled.
-int32_t PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info);
-int32_t PlatSetTextAttribute(PlatHandle handle, uint16_t attribute);
-int32_t PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y);
+bool PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info);
+bool PlatSetTextAttribute(PlatHandle handle, uint16_t attribute);
+bool PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y);
 // Fill count cells from (x, y) on, row after row, with a character (the
 // cells keep their attributes) or with an attribute (they keep their
 // characters).
-int32_t PlatFillCharacter(PlatHandle handle, char c, uint32_t count, int32_t x, int32_t y);
-int32_t PlatFillAttribute(PlatHandle handle, uint16_t attribute, uint32_t count,
+bool PlatFillCharacter(PlatHandle handle, char c, uint32_t count, int32_t x, int32_t y);
+bool PlatFillAttribute(PlatHandle handle, uint16_t attribute, uint32_t count,
                           int32_t x, int32_t y);
 
 #endif

@@ -11,6 +11,7 @@
 # path on any machine.  Every Windows test that did not run is named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install_deps.sh
 scripts/build.sh
 export WINEDEBUG=-all
 # A new Wine prefix must not stop to offer Mono or Gecko.
@@ -76,7 +77,7 @@ echo "== packages"
 tests/packages.sh build/linux build/win32 build/win64
 
 echo "== static analysis"
-scripts/static-analysis.sh
+scripts/static_analysis.sh
 
 echo "== fuzzing"
 fuzz/run.sh "${PAIRVEX_FUZZ_SECONDS:-20}"

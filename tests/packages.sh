@@ -9,12 +9,10 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine_loader.sh"
+. "$here/test_lib.sh"
 linux=$(readlink -f "$1") win32=$(readlink -f "$2") win64=$(readlink -f "$3")
 work=$(mktemp -d /tmp/pairvex-pkg-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-failed=0
-ok() { echo "ok   $1"; }
-fail() { echo "FAIL $1"; failed=1; }
 
 rm -f "$linux"/pairvex_*.deb "$win32"/Pairvex-*.zip "$win64"/Pairvex-*.zip
 (cd "$linux" && cpack -G DEB >/dev/null) || fail "cpack DEB"

@@ -1,5 +1,5 @@
 // The recording fake platform.
-#include "platform/platform-fake.h"
+#include "platform/fake_platform.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -73,7 +73,7 @@ std::string FakeConsole::Row(int row) const
 
 // ---- files ----------------------------------------------------------------
 
-int16_t PlatFindFirst(const char *path, PlatFindData *data)
+bool PlatFindFirst(const char *path, PlatFindData *data)
 {
     state.lookups.push_back(path);
     auto it = state.files.find(path);
@@ -88,7 +88,7 @@ int32_t PlatStandardOffsetWest()
     return state.zone_west;
 }
 
-int16_t PlatSlashNamesAreFiles()
+bool PlatSlashNamesAreFiles()
 {
     return state.slash_names_are_files;
 }
@@ -122,11 +122,6 @@ void OutFlush()
     state.flushes++;
 }
 
-void PlatExit(int code)
-{
-    throw FakeExit{code};
-}
-
 // ---- console --------------------------------------------------------------
 
 static void Call(const std::string &what)
@@ -134,7 +129,7 @@ static void Call(const std::string &what)
     state.calls.push_back(what);
 }
 
-int32_t PlatAllocConsole()
+bool PlatAllocConsole()
 {
     Call("AllocConsole");
     return state.alloc_result;
@@ -151,7 +146,7 @@ PlatHandle PlatGetStdHandle(PlatStdHandle which)
     return state.std_handles[which];
 }
 
-int32_t PlatWriteFile(PlatHandle handle, const char *bytes, uint32_t count)
+bool PlatWriteFile(PlatHandle handle, const char *bytes, uint32_t count)
 {
     Call("WriteFile");
     if (state.write_fails || handle != kFakeOutput) {
@@ -235,7 +230,7 @@ PlatWindow PlatFindWindow(const char *window_class, const char *title)
     return state.console_window_findable && class_ok && state.title == title ? kFakeWindow : 0;
 }
 
-void PlatRemoveWindowIcon(PlatWindow window, int16_t big)
+void PlatRemoveWindowIcon(PlatWindow window, bool big)
 {
     Call(std::string(big ? "RemoveBigIcon(" : "RemoveSmallIcon(") + std::to_string(window) + ")");
 }
@@ -268,7 +263,7 @@ static bool IsConsole(PlatHandle handle)
     return false;
 }
 
-int32_t PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
+bool PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
 {
     if (!IsConsole(handle))
         return 0;
@@ -278,7 +273,7 @@ int32_t PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
     return 1;
 }
 
-int32_t PlatSetTextAttribute(PlatHandle handle, uint16_t attribute)
+bool PlatSetTextAttribute(PlatHandle handle, uint16_t attribute)
 {
     if (!IsConsole(handle))
         return 0;
@@ -286,7 +281,7 @@ int32_t PlatSetTextAttribute(PlatHandle handle, uint16_t attribute)
     return 1;
 }
 
-int32_t PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y)
+bool PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y)
 {
     Call("SetCursorPosition(" + std::to_string(x) + "," + std::to_string(y) + ")");
     FakeConsole &c = state.console;
@@ -308,13 +303,13 @@ static int32_t FillCells(PlatHandle handle, uint32_t count, int32_t x, int32_t y
     return 1;
 }
 
-int32_t PlatFillCharacter(PlatHandle handle, char ch, uint32_t count, int32_t x, int32_t y)
+bool PlatFillCharacter(PlatHandle handle, char ch, uint32_t count, int32_t x, int32_t y)
 {
     Call("FillCharacter(" + std::to_string(count) + ")");
     return FillCells(handle, count, x, y, [ch](FakeCell &cell) { cell.c = ch; });
 }
 
-int32_t PlatFillAttribute(PlatHandle handle, uint16_t attribute, uint32_t count,
+bool PlatFillAttribute(PlatHandle handle, uint16_t attribute, uint32_t count,
                           int32_t x, int32_t y)
 {
     Call("FillAttribute(" + std::to_string(count) + ")");
@@ -336,15 +331,19 @@ static bool ArriveNextKeys()
     return true;
 }
 
-int16_t PlatKeyWaiting()
+bool PlatKeyWaiting()
 {
     return state.keys.empty() ? 0 : 1;
 }
 
 int PlatReadKey()
 {
-    if (state.keys.empty() && !ArriveNextKeys())
-        throw FakeNoKey();
+    // A run that waits for more keys than the test typed is ended with
+    // Esc, and the test sees it in ran_out_of_keys.
+    if (state.keys.empty() && !ArriveNextKeys()) {
+        state.ran_out_of_keys = true;
+        return 27;
+    }
     state.key_reads++;
     const int k = state.keys.front();
     state.keys.pop_front();

@@ -2,7 +2,7 @@
 # The help pager in a real terminal: tmux runs the program in an 80x25
 # window (and one of 300x60), presses keys and reads the screen, the title
 # and the terminal's modes back.  Then the same without any terminal.
-#   tests/pager-tmux.sh PROGRAM
+#   tests/pager_tmux.sh PROGRAM
 set -u
 prog=$(readlink -f "$1")
 sock=pairvex-pager-$$

@@ -1,5 +1,7 @@
 // Terminal key sequences to console key codes.
-#include "platform/key-decoder.h"
+#include "platform/key_decoder.h"
+
+#include "platform/key_codes.h"
 
 namespace {
 
@@ -13,16 +15,19 @@ struct KeyCodes {
 enum Key { kHome, kUp, kPgUp, kLeft, kRight, kEnd, kDown, kPgDn, kIns, kDel,
            kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12, kKeyCount };
 
+const int kX = kKeyExtended, kF = kKeyFunctionLead;
 const KeyCodes kCodes[kKeyCount] = {
-    {224, 71, 119, 0, 151},  {224, 72, 141, 0, 152},  {224, 73, 134, 0, 153},
-    {224, 75, 115, 0, 155},  {224, 77, 116, 0, 157},  {224, 79, 117, 0, 159},
-    {224, 80, 145, 0, 160},  {224, 81, 118, 0, 161},  {224, 82, 146, 0, 162},
-    {224, 83, 147, 0, 163},
-    // F1-F10 give 0 and a code; Shift, Ctrl and Alt each have a range.
-    {0, 59, 94, 0, 104},  {0, 60, 95, 0, 105},  {0, 61, 96, 0, 106},  {0, 62, 97, 0, 107},
-    {0, 63, 98, 0, 108},  {0, 64, 99, 0, 109},  {0, 65, 100, 0, 110}, {0, 66, 101, 0, 111},
-    {0, 67, 102, 0, 112}, {0, 68, 103, 0, 113},
-    {224, 133, 137, 224, 139}, {224, 134, 138, 224, 140},
+    {kX, kKeyHome, 119, kF, 151},  {kX, kKeyUp, 141, kF, 152},    {kX, kKeyPgUp, 134, kF, 153},
+    {kX, kKeyLeft, 115, kF, 155},  {kX, kKeyRight, 116, kF, 157}, {kX, kKeyEnd, 117, kF, 159},
+    {kX, kKeyDown, 145, kF, 160},  {kX, kKeyPgDn, 118, kF, 161},  {kX, kKeyIns, 146, kF, 162},
+    {kX, kKeyDel, 147, kF, 163},
+    // F1-F10 give the function lead and a code; Shift, Ctrl and Alt each
+    // have a range.
+    {kF, kKeyF1, 94, kF, 104},     {kF, kKeyF1 + 1, 95, kF, 105}, {kF, kKeyF1 + 2, 96, kF, 106},
+    {kF, kKeyF1 + 3, 97, kF, 107}, {kF, kKeyF1 + 4, 98, kF, 108}, {kF, kKeyF1 + 5, 99, kF, 109},
+    {kF, kKeyF1 + 6, 100, kF, 110}, {kF, kKeyF1 + 7, 101, kF, 111},
+    {kF, kKeyF1 + 8, 102, kF, 112}, {kF, kKeyF1 + 9, 103, kF, 113},
+    {kX, kKeyF11, 137, kX, 139},   {kX, kKeyF12, 138, kX, 140},
 };
 const int kShiftFunction[kKeyCount] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                        84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 135, 136};

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows program is linked statically: it may import system DLLs only.
-#   tests/check-imports.sh OBJDUMP PROGRAM.exe
+#   tests/check_imports.sh OBJDUMP PROGRAM.exe
 set -u
 dlls=$("$1" -p "$2" | sed -n 's/^\s*DLL Name: //p')
 echo "$dlls"

@@ -6,7 +6,7 @@
 # 2440 (inside what an ext4 file system keeps), so many lie before 1970 or
 # after 2038; some carry a fraction of a second, which the program drops
 # downward.
-#   tests/calendar-peer.sh PROGRAM [PAIRS]
+#   tests/calendar_peer.sh PROGRAM [PAIRS]
 set -u
 prog=$(readlink -f "$1")
 pairs=${2:-32}

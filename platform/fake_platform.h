@@ -1,7 +1,7 @@
 // The recording fake platform for unit tests: files, zone, standard output
 // and a virtual console are set up and inspected through FakePlatform().
-#ifndef PAIRVEX_PLATFORM_FAKE_H
-#define PAIRVEX_PLATFORM_FAKE_H
+#ifndef PAIRVEX_FAKE_PLATFORM_H
+#define PAIRVEX_FAKE_PLATFORM_H
 
 #include <deque>
 #include <map>
@@ -10,13 +10,6 @@
 #include <vector>
 
 #include "platform/platform.h"
-
-// Thrown by PlatExit so a test can see the code.
-struct FakeExit {
-    int code;
-};
-// Thrown when the program would wait for a key that will never come.
-struct FakeNoKey {};
 
 const PlatHandle kFakeInput = 11, kFakeOutput = 12, kFakeError = 13;
 const PlatWindow kFakeWindow = 500;
@@ -76,6 +69,7 @@ struct FakeState {
     std::deque<int> keys;
     std::deque<std::vector<int>> typed_later;
     int key_reads = 0;
+    bool ran_out_of_keys = false;               // a read found no key left
     std::vector<FakeConsole> screens;
 };
 

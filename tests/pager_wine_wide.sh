@@ -3,25 +3,19 @@
 # columns wide, wider than 8 bits can count: every row the pager blanks is
 # blanked to its last column.  Then the help for want of two file names,
 # which ends with exit code 3.
-#   tests/pager-wine-wide.sh TOOLS_DIR Pairvex.exe
+#   tests/pager_wine_wide.sh TOOLS_DIR Pairvex.exe
 #   (TOOLS_DIR: console_driver.exe and key_shim.dll, see wine_console/run.sh)
 set -u
 tools=$1 prog=$2
 run=$(dirname "$0")/wine_console/run.sh
 work=$(mktemp -d /tmp/pairvex-wwide-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-failed=0
+. "$(dirname "$0")/test_lib.sh"
 check() {  # NAME SCREEN-NUMBER PATTERN (grep -E on that screen's dump)
-    if awk -v n="$2" '/^=== SCREEN /{on = ($3 == n)} /^EXIT CODE/{on = 0} on' "$work/t" |
-        grep -q -E -- "$3"; then
-        echo "ok   $1"
-    else
-        echo "FAIL $1"
-        failed=1
-    fi
+    if screen_of "$work/t" "$2" | grep -q -E -- "$3"; then ok "$1"; else fail "$1"; fi
 }
 expect_exit() {  # NAME WANTED GOT
-    if [ "$3" = "$2" ]; then echo "ok   $1: exit code $2"; else echo "FAIL $1: exit code $3"; failed=1; fi
+    if [ "$3" = "$2" ]; then ok "$1: exit code $2"; else fail "$1: exit code $3"; fi
 }
 more='-- More \(PgUp, PgDn, Home, End, Esc quits\) --'
 end='-- End - ESC to Close --'

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the builds and tests need on Debian; does nothing when all
 # of it is there already.  Safe to run again.
-#   scripts/install-deps.sh [MORE-PACKAGES...]
+#   scripts/install_deps.sh [MORE-PACKAGES...]
 set -euo pipefail
 packages=(cmake g++ make googletest
           g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386

@@ -1,22 +1,16 @@
 #!/usr/bin/env bash
 # The help pager of the Windows build in a headless Wine console: keys in,
 # screens, colours, title and exit code out.
-#   tests/pager-wine.sh TOOLS_DIR Pairvex.exe
+#   tests/pager_wine.sh TOOLS_DIR Pairvex.exe
 #   (TOOLS_DIR: console_driver.exe and key_shim.dll, see wine_console/run.sh)
 set -u
 tools=$1 prog=$2
 run=$(dirname "$0")/wine_console/run.sh
 work=$(mktemp -d /tmp/pairvex-wpager-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-failed=0
+. "$(dirname "$0")/test_lib.sh"
 check() {  # NAME SCREEN-NUMBER PATTERN (grep -E on that screen's dump)
-    if awk -v n="$2" '/^=== SCREEN /{on = ($3 == n)} /^EXIT CODE/{on = 0} on' "$work/t" |
-        grep -q -E -- "$3"; then
-        echo "ok   $1"
-    else
-        echo "FAIL $1"
-        failed=1
-    fi
+    if screen_of "$work/t" "$2" | grep -q -E -- "$3"; then ok "$1"; else fail "$1"; fi
 }
 more='-- More \(PgUp, PgDn, Home, End, Esc quits\) --'
 end='-- End - ESC to Close --'
@@ -25,7 +19,7 @@ end='-- End - ESC to Close --'
 bash "$run" -d "$tools" -s 80x25 -o "$work/t" -k "$prog" /? -- \
     waitfor:More idle dump key:pgdn idle dump key:esc idle dump >/dev/null 2>&1
 rc=$?
-[ $rc = 0 ] && echo "ok   exit code 0" || { echo "FAIL exit code $rc"; failed=1; }
+if [ $rc = 0 ]; then ok "exit code 0"; else fail "exit code $rc"; fi
 check "header bar on row 1" 1 '^ 0\|           Pairvex v1\.00$'
 check "header bar 0x1F, 79 wide" 1 '^ 0: 1Fx79 07x1$'
 check "line 23 on row 23" 1 '^22\| /V          opt_verbose output$'
@@ -42,7 +36,7 @@ check "title Pairvex" 3 '^title: Pairvex$'
 bash "$run" -d "$tools" -s 80x14 -o "$work/t" -k "$prog" -h -- \
     waitfor:More idle dump key:end idle dump key:pgup idle dump key:esc >/dev/null 2>&1
 rc=$?
-[ $rc = 0 ] && echo "ok   14 rows: exit code 0" || { echo "FAIL 14 rows: exit code $rc"; failed=1; }
+if [ $rc = 0 ]; then ok "14 rows: exit code 0"; else fail "14 rows: exit code $rc"; fi
 check "14 rows: More after line 12" 1 "^12\\|$more\$"
 check "14 rows: End alone at the top" 2 "^ 0\\|$end\$"
 check "14 rows: PgUp restarts at index 24" 3 '^ 1\| 0            Files match$'

@@ -1,4 +1,4 @@
-#include "platform/key-decoder.h"
+#include "platform/key_decoder.h"
 
 #include <gtest/gtest.h>
 

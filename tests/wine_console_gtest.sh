@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows GoogleTest program inside a headless Wine console (the
 # console functions need one), and reports its failures.
-#   tests/wine-console-gtest.sh TOOLS_DIR PROGRAM.exe
+#   tests/wine_console_gtest.sh TOOLS_DIR PROGRAM.exe
 #   (TOOLS_DIR: console_driver.exe and key_shim.dll, see wine_console/run.sh)
 set -u
 tools=$1 prog=$2
