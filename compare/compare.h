@@ -44,6 +44,11 @@ bool SwitchEquals(const char *arg, const char *name);
 // Writes the message for a third file name; the run then ends with code 3.
 void ReportTooMany();
 
+// The whole command: walks the arguments (entry 0 is the program's path)
+// and acts on the result: the help, the message for a third name, or the
+// comparison.  Returns the exit code.
+int PairvexMain(int argc, char **argv);
+
 // Queries both files, writes the verdict and returns the Outcome.
 int CompareFiles(const Options *options, const char *file1, const char *file2);
 

@@ -1,10 +1,11 @@
 // Pairvex: compares two files by date, time, date and time, or size, and
-// reports which is greater as text and as the exit code.
+// reports which is greater as text and as the exit code.  Each platform's
+// entry point (entry-posix.cpp, entry-win32.cpp) hands it the arguments.
 #include "compare/compare.h"
 #include "help/help.h"
 #include "platform/platform.h"
 
-int main(int argc, char **argv)
+int PairvexMain(int argc, char **argv)
 {
     Options options;
     const char *file1;

@@ -12,7 +12,6 @@
 
 #include "compare/compare.h"
 #include "console/console.h"
-#include "help/help.h"
 #include "platform/fake_platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -51,25 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    // What main does with the walk's result.
-    int code = -1;
-    Options options;
-    const char *file1, *file2;
-    switch (WalkArguments((int)args.size(), argv.data(), fake.slash_names_are_files, &options,
-                          &file1, &file2)) {
-    case kWalkCompare:
-        code = CompareFiles(&options, file1, file2);
-        break;
-    case kWalkHelp:
-    case kWalkTooFew:
-        ShowHelp(HelpLines, kHelpLineCount, kHelpHeaderAttr);
-        code = 0;
-        break;
-    case kWalkTooMany:
-        ReportTooMany();
-        code = 3;
-        break;
-    }
+    const int code = PairvexMain((int)args.size(), argv.data());
     if (code != 0 && code != 1 && code != 2 && code != 3 && code != 255)
         __builtin_trap();
     return 0;
