@@ -16,11 +16,13 @@ enum Outcome {
 // In order of precedence: the first mode whose switch was given wins.
 enum CompareMode { kModeDate, kModeTime, kModeDateTime, kModeSize, kModeAll, kModeCount };
 
+// What the switches asked for.  The flags are 16-bit, 0 or 1, and once
+// set stay set.
 struct Options {
-    CompareMode opt_mode;
-    int16_t opt_verbose;
-    int16_t opt_crlf;
-    int16_t opt_debug;
+    CompareMode opt_mode;   // Size unless a mode switch says otherwise
+    int16_t opt_verbose;    // /V: a sentence instead of the bare digit
+    int16_t opt_crlf;       // /CRLF: a newline after the bare digit
+    int16_t opt_debug;      // /DEBUG: trace lines before the verdict
 };
 
 // What the walk found; main acts on it.

@@ -10,6 +10,9 @@ namespace {
 
 // Sentences by mode and verdict (0, 1, 2).  Date, Time and DateTime take
 // file1 and file2; the size sentences their own arguments (see below).
+// Every sentence stays exactly as scripts have always received it, odd
+// wording included ("as a newer date", "has a older date and time"):
+// callers may match the text, so it is not to be corrected.
 const char *const kSentences[kModeAll][3] = {
     {"File %s and %s have the same date (0)\n",
      "File %s as a newer date than %s (1)\n",

@@ -1,5 +1,7 @@
 // The help text.  Line 1 is the caption of the pager's header bar; no line
 // is longer than 78 characters, so each fits one row of an 80-column window.
+// The text is kept as users know it, odd wording included ("opt_verbose
+// output", "comprison"): do not correct it.
 #include "help/help.h"
 
 const char *const HelpLines[kHelpLineCount] = {

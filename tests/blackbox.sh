@@ -108,6 +108,14 @@ run small big /v >&- 2>/dev/null; rc=$?
 [ $rc = 2 ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL closed stdout: exit $rc"; }
 run big small /v >/dev/full 2>/dev/null; rc=$?
 [ $rc = 1 ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL full device: exit $rc"; }
+if [ -z "$runner" ]; then
+    # A pipe whose reader is gone before the first write: the write fails
+    # (no SIGPIPE ending the run with 141) and the verdict stays the code.
+    perl -e 'pipe(R, W) or die; close R; open(STDOUT, ">&W") or die; close W; exec @ARGV' \
+        "$prog" small big /v 2>/dev/null
+    rc=$?
+    [ $rc = 2 ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL reader gone: exit $rc"; }
+fi
 
 if [ -z "$runner" ]; then
     # Five hours west: 13:00 and 15:00 local standard time fall on one day,
