@@ -296,24 +296,24 @@ void LeaveLevel(Search *s, Level *l)
 
 // Searches below the pattern's literal beginning (prefix bytes long), each
 // level's names in order, going down a level at a time and back up when a
-// level's names are used up; 1 with the first match described.
-int16_t SearchLevels(Search *s, size_t prefix, PlatFindData *data)
+// level's names are used up; true with the first match described.
+bool SearchLevels(Search *s, size_t prefix, PlatFindData *data)
 {
     const size_t last = s->level_count - 1;
     size_t len = 0;
     if (!AppendToPath(s, &len, s->pattern, prefix))
-        return 0;
+        return false;
     Level *top = &s->levels[0];
     top->dir_len = len;
     if (!ReadLevel(s, top, len ? s->path : "."))
-        return 0;
+        return false;
     size_t depth = 0;
     for (;;) {
         Level *l = &s->levels[depth];
         if (l->next == l->end) {
             LeaveLevel(s, l);
             if (depth == 0)
-                return 0;
+                return false;
             depth--;
             continue;
         }
@@ -324,7 +324,7 @@ int16_t SearchLevels(Search *s, size_t prefix, PlatFindData *data)
             continue;
         if (depth == last) {
             if (StatPath(s->path, data))
-                return 1;
+                return true;
             continue;
         }
         Level *child = &s->levels[depth + 1];
@@ -332,21 +332,21 @@ int16_t SearchLevels(Search *s, size_t prefix, PlatFindData *data)
         if (ReadLevel(s, child, s->path))
             depth++;
         else if (s->out_of_memory)
-            return 0;
+            return false;
     }
 }
 
 // The search of a pattern with level_count (1 or more) wildcard components.
-int16_t FindFirstMatch(const char *pattern, size_t level_count, PlatFindData *data)
+bool FindFirstMatch(const char *pattern, size_t level_count, PlatFindData *data)
 {
     Search *s = static_cast<Search *>(calloc(1, sizeof(Search)));
     if (!s)
-        return 0;
+        return false;
     s->pattern = pattern;
     s->level_count = level_count;
     s->levels = static_cast<Level *>(calloc(level_count, sizeof(Level)));
     const bool ready = s->levels && MakeRoom(&s->store, 4096, 256);
-    const int16_t found = ready ? SearchLevels(s, SplitPattern(pattern, s->levels), data) : 0;
+    const bool found = ready && SearchLevels(s, SplitPattern(pattern, s->levels), data);
     free(s->store.bytes);
     free(s->store.starts);
     free(s->levels);
