@@ -1,8 +1,44 @@
-// The program's entry point on Windows: the run-time library's arguments,
-// with wildcards left unexpanded (see output-win32.cpp).
+// The program's entry point on Windows.  The arguments arrive as UTF-16,
+// with wildcards left unexpanded (see output-win32.cpp), and each is turned
+// into UTF-8 once, so that the program can name any file the file system
+// holds; the file lookup turns a name back into UTF-16.
 #include "compare/compare.h"
+#include "platform/utf16-win32.h"
 
-int main(int argc, char **argv)
+#include <wchar.h>
+
+namespace {
+
+enum {
+    // The longest command line Windows passes, terminator included.
+    kCommandLineUnits = 32768,
+    // A unit takes at most three bytes of UTF-8, and an argument, which
+    // takes at least one unit of the command line, one terminator more.
+    kArgumentBytes = 4 * kCommandLineUnits,
+};
+
+// The arguments in UTF-8, for the whole run.
+struct Utf8Arguments {
+    char *argv[kCommandLineUnits + 1];
+    char text[kArgumentBytes];
+};
+
+Utf8Arguments g_arguments;
+
+}  // namespace
+
+int wmain(int argc, wchar_t **argv)
 {
-    return PairvexMain(argc, argv);
+    if (argc < 0 || argc > kCommandLineUnits)
+        return kOutcomeUnexpected;
+    int32_t used = 0;
+    for (int i = 0; i < argc; i++) {
+        const int32_t n = Utf16ToUtf8(argv[i], g_arguments.text + used, kArgumentBytes - used);
+        if (n < 0)
+            return kOutcomeUnexpected;  // beyond any command line Windows passes
+        g_arguments.argv[i] = g_arguments.text + used;
+        used += n + 1;
+    }
+    g_arguments.argv[argc] = nullptr;
+    return PairvexMain(argc, g_arguments.argv);
 }

@@ -1,5 +1,7 @@
 // The Windows platform layer with the real calls (run under Wine in CI).
+#include "platform/files-win32.h"
 #include "platform/platform.h"
+#include "platform/utf16-win32.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,6 +87,134 @@ TEST(Win32Zone, StandardOffsetOfTz)
         _putenv(c.tz);
         EXPECT_EQ(PlatStandardOffsetWest(), c.west) << c.tz;
     }
+}
+
+// The UTF-8 form of a UTF-16 text.
+std::string Utf8(const std::wstring &text)
+{
+    std::vector<char> out(3 * text.size() + 1);
+    EXPECT_GE(Utf16ToUtf8(text.c_str(), out.data(), (int32_t)out.size()), 0);
+    return out.data();
+}
+
+// A fresh directory, named in full with the \\?\ prefix so that paths of
+// any length can be made in it, and removed with all it holds.
+class Win32WideLookupTest : public ::testing::Test {
+protected:
+    std::wstring dir;  // without the prefix
+    std::vector<std::wstring> made;  // files and directories, deepest last
+
+    void SetUp() override
+    {
+        wchar_t base[MAX_PATH];
+        ASSERT_NE(GetTempPathW(MAX_PATH, base), 0u);
+        dir = std::wstring(base) + L"pairvex-wide-" + std::to_wstring(GetCurrentProcessId());
+        ASSERT_TRUE(CreateDirectoryW(Long(dir).c_str(), nullptr));
+    }
+    void TearDown() override
+    {
+        for (auto it = made.rbegin(); it != made.rend(); ++it) {
+            if (!DeleteFileW(Long(*it).c_str()))
+                RemoveDirectoryW(Long(*it).c_str());
+        }
+        RemoveDirectoryW(Long(dir).c_str());
+    }
+
+    static std::wstring Long(const std::wstring &path) { return L"\\\\?\\" + path; }
+
+    void MakeDir(const std::wstring &path)
+    {
+        ASSERT_TRUE(CreateDirectoryW(Long(path).c_str(), nullptr)) << Utf8(path);
+        made.push_back(path);
+    }
+    void MakeFile(const std::wstring &path, DWORD size)
+    {
+        HANDLE h = CreateFileW(Long(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE) << Utf8(path);
+        made.push_back(path);
+        std::string bytes(size, 'x');
+        DWORD written = 0;
+        WriteFile(h, bytes.data(), size, &written, nullptr);
+        CloseHandle(h);
+    }
+    // The size of the first match for the path, -1 when nothing matches.
+    static int64_t SizeFound(const std::string &path)
+    {
+        PlatFindData d;
+        return PlatFindFirst(path.c_str(), &d) ? (int64_t)d.size_low : -1;
+    }
+};
+
+TEST_F(Win32WideLookupTest, NamesOutsideTheAnsiCodePage)
+{
+    const wchar_t *const names[] = {
+        L"\u043e\u0442\u0447\u0451\u0442.txt",  // Cyrillic
+        L"\u5831\u544a.txt",                    // CJK
+        L"\xd83d\xde00.txt",                    // an emoji, outside the first plane
+        L"caf\u00e9.txt",
+    };
+    DWORD size = 1;
+    for (const wchar_t *name : names)
+        MakeFile(dir + L"\\" + name, size++);
+    size = 1;
+    for (const wchar_t *name : names)
+        EXPECT_EQ(SizeFound(Utf8(dir + L"\\" + name)), size++) << Utf8(name);
+    // A pattern of Cyrillic letters finds the Cyrillic name and no other.
+    EXPECT_EQ(SizeFound(Utf8(dir + L"\\\u043e\u0442*")), 1);
+    // "?" stands for one character of a name, not for one byte of it.
+    EXPECT_EQ(SizeFound(Utf8(dir + L"\\\u043e\u0442??\u0442.txt")), 1);
+    EXPECT_EQ(SizeFound(Utf8(dir + L"\\\u043e\u0442\u0447\u0451")), -1);
+    EXPECT_EQ(SizeFound("a\xe9.txt"), -1);  // not UTF-8: names nothing
+}
+
+TEST_F(Win32WideLookupTest, LongPathsAbsoluteRelativeAndPatterns)
+{
+    // Directories of 100 characters down to a path of over 1,000.
+    std::wstring path = dir;
+    const std::wstring part(100, L'd');
+    for (int i = 0; i < 10; i++) {
+        path += L"\\" + part;
+        MakeDir(path);
+    }
+    MakeFile(path + L"\\f.txt", 5);
+    const std::string full = Utf8(path + L"\\f.txt");
+    ASSERT_GT(full.size(), 1000u);
+    EXPECT_EQ(SizeFound(full), 5);
+    EXPECT_EQ(SizeFound(Utf8(path + L"\\f*")), 5);
+    EXPECT_EQ(SizeFound(Utf8(path + L"\\g*")), -1);
+    // A wildcard in a directory component matches nothing, as ever.
+    EXPECT_EQ(SizeFound(Utf8(dir + L"\\d*\\" + part + L"\\f.txt")), -1);
+    // Relative to the current directory, with forward slashes.
+    wchar_t cwd[MAX_PATH];
+    ASSERT_NE(GetCurrentDirectoryW(MAX_PATH, cwd), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryW(dir.c_str()));
+    std::string relative;
+    for (int i = 0; i < 10; i++)
+        relative += Utf8(part) + "/";
+    EXPECT_EQ(SizeFound(relative + "f.txt"), 5);
+    EXPECT_EQ(SizeFound(relative + "./../" + Utf8(part) + "/f.txt"), 5);
+    SetCurrentDirectoryW(cwd);
+}
+
+TEST(Win32LookupName, PrefixOnlyForFullPathsOfMaxPathOrMore)
+{
+    const std::string a256(256, 'a');
+    // "C:\" and 256 characters: 259, still as given (slashes and all).
+    EXPECT_EQ(Utf8(PlatLookupName(("C:/" + a256).c_str())), "C:/" + a256);
+    // 260 and more: the full form with the prefix.
+    EXPECT_EQ(Utf8(PlatLookupName(("C:/" + a256 + "b").c_str())), "\\\\?\\C:\\" + a256 + "b");
+    EXPECT_EQ(Utf8(PlatLookupName(("C:\\x\\..\\" + a256 + "/./b*").c_str())),
+              "\\\\?\\C:\\" + a256 + "\\b*");
+    // A share: \\?\UNC\server\share\...
+    EXPECT_EQ(Utf8(PlatLookupName(("\\\\server\\share\\" + a256).c_str())),
+              "\\\\?\\UNC\\server\\share\\" + a256);
+    // Already in the long form: unchanged.
+    EXPECT_EQ(Utf8(PlatLookupName(("\\\\?\\C:\\" + a256 + "/x").c_str())), "\\\\?\\C:\\" + a256 + "/x");
+    EXPECT_EQ(Utf8(PlatLookupName("")), "");
+    EXPECT_EQ(PlatLookupName("\xff"), nullptr);
+    // Longer than any path Windows takes.
+    EXPECT_EQ(PlatLookupName(("C:\\" + std::string(40000, 'a')).c_str()), nullptr);
 }
 
 }  // namespace

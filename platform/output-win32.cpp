@@ -1,8 +1,19 @@
 // Standard output and the command-line rule on Windows.
+//
+// Text in plain ASCII (the digits, the trace lines, the help and the pager)
+// goes through the run-time library's stream as it always has.  Other text
+// is a sentence that holds a file name, in UTF-8 as the arguments were
+// converted: on a console it is written as UTF-16 with WriteConsoleW, so the
+// screen shows the name's own characters; anywhere else it goes through the
+// stream in the ANSI code page, with "?" for each character the code page
+// lacks, as the bytes of any Windows program's output would be.
 #include "platform/platform.h"
+#include "platform/utf16-win32.h"
 
+#include <io.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <windows.h>
 
 // The start-up passes the arguments as typed: patterns reach the program
 // unexpanded.
@@ -19,9 +30,101 @@ bool PlatSlashNamesAreFiles()
 
 // ---- standard output ------------------------------------------------------
 
+namespace {
+
+enum {
+    // Two names as long as the longest command line, in UTF-8, and the
+    // sentence around them.
+    kTextBytes = 2 * 3 * 32768 + 1024,
+    kChunkUnits = 4096,
+};
+
+// The formatted text and the pieces it is written in.
+struct WideOutput {
+    char text[kTextBytes];
+    wchar_t units[kChunkUnits + 2];   // a step adds at most two units
+    char bytes[2 * (kChunkUnits + 2)];  // a double-byte code page takes two a unit
+};
+
+WideOutput g_output;
+
+// The console behind standard output, 0 when it goes elsewhere.
+HANDLE OutputConsole()
+{
+    const intptr_t handle = _get_osfhandle(_fileno(stdout));
+    DWORD mode;
+    if (handle == -1 || !GetConsoleMode((HANDLE)handle, &mode))
+        return nullptr;
+    return (HANDLE)handle;
+}
+
+bool WriteUnits(HANDLE console, const wchar_t *units, int32_t count)
+{
+    while (count > 0) {
+        DWORD written = 0;
+        if (!WriteConsoleW(console, units, (DWORD)count, &written, nullptr) || written == 0)
+            return false;
+        units += written;
+        count -= (int32_t)written;
+    }
+    return true;
+}
+
+// Standard output is not a console: the units in the ANSI code page, into
+// the stream, which turns each "\n" into "\r\n" as for any other text.
+bool StreamUnits(const wchar_t *units, int32_t count)
+{
+    if (count == 0)
+        return true;
+    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units, count, g_output.bytes,
+                                      sizeof g_output.bytes, "?", nullptr);
+    return n > 0 && fwrite(g_output.bytes, 1, (size_t)n, stdout) == (size_t)n;
+}
+
+// Writes UTF-8 text through UTF-16 a piece at a time: to the console (every
+// "\n" as "\r\n", as the stream would put it), or else into the stream.
+bool WriteWide(HANDLE console, const char *text, int32_t length)
+{
+    int32_t used = 0;
+    for (int32_t i = 0; i < length;) {
+        uint32_t code = 0;
+        const int32_t n = DecodeUtf8(text + i, length - i, &code);
+        if (console && code == '\n')
+            g_output.units[used++] = L'\r';
+        used += EncodeUtf16(code, g_output.units + used);
+        i += n;
+        if (used >= kChunkUnits || i == length) {
+            if (console ? !WriteUnits(console, g_output.units, used) : !StreamUnits(g_output.units, used))
+                return false;
+            used = 0;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 int OutVPrintf(const char *format, va_list args)
 {
-    return vfprintf(stdout, format, args);
+    va_list copy;
+    va_copy(copy, args);
+    const int n = vsnprintf(g_output.text, sizeof g_output.text, format, copy);
+    va_end(copy);
+    // ASCII, and anything that is not UTF-8 or too long to hold: the bytes
+    // as they are, through the stream.
+    if (n < 0 || n >= (int)sizeof g_output.text || IsAscii(g_output.text, n) ||
+        !IsUtf8(g_output.text, n))
+        return vfprintf(stdout, format, args);
+    HANDLE console = OutputConsole();
+    if (console) {
+        // After whatever the stream still holds.
+        fflush(stdout);
+        return WriteWide(console, g_output.text, n) ? n : -1;
+    }
+    // Where the ANSI code page is UTF-8 the text is already in it.
+    if (GetACP() == CP_UTF8)
+        return fwrite(g_output.text, 1, (size_t)n, stdout) == (size_t)n ? n : -1;
+    return WriteWide(nullptr, g_output.text, n) ? n : -1;
 }
 
 void OutPutChar(char c)

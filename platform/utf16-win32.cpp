@@ -1,0 +1,163 @@
+// UTF-8 and UTF-16 at the Windows edge, written out by hand: the system's
+// converters turn a lone surrogate into U+FFFD, and a name that holds one
+// would then name another file or none.
+#include "platform/utf16-win32.h"
+
+namespace {
+
+bool IsHighSurrogate(uint32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(uint32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+bool IsContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// The UTF-8 length of a code point.
+int32_t Utf8Length(uint32_t code)
+{
+    return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+}
+
+void EncodeUtf8(uint32_t code, char *out)
+{
+    switch (Utf8Length(code)) {
+    case 1:
+        out[0] = (char)code;
+        break;
+    case 2:
+        out[0] = (char)(0xC0 | (code >> 6));
+        out[1] = (char)(0x80 | (code & 0x3F));
+        break;
+    case 3:
+        out[0] = (char)(0xE0 | (code >> 12));
+        out[1] = (char)(0x80 | ((code >> 6) & 0x3F));
+        out[2] = (char)(0x80 | (code & 0x3F));
+        break;
+    default:
+        out[0] = (char)(0xF0 | (code >> 18));
+        out[1] = (char)(0x80 | ((code >> 12) & 0x3F));
+        out[2] = (char)(0x80 | ((code >> 6) & 0x3F));
+        out[3] = (char)(0x80 | (code & 0x3F));
+        break;
+    }
+}
+
+}  // namespace
+
+int32_t Utf16ToUtf8(const wchar_t *text, char *out, int32_t size)
+{
+    int32_t used = 0;
+    for (int32_t i = 0; text[i]; i++) {
+        uint32_t code = (uint16_t)text[i];
+        if (IsHighSurrogate(code) && IsLowSurrogate((uint16_t)text[i + 1])) {
+            code = 0x10000 + ((code - 0xD800) << 10) + ((uint16_t)text[i + 1] - 0xDC00);
+            i++;
+        }
+        const int32_t n = Utf8Length(code);
+        if (used + n >= size)
+            return -1;
+        EncodeUtf8(code, out + used);
+        used += n;
+    }
+    if (used >= size)
+        return -1;
+    out[used] = 0;
+    return used;
+}
+
+int32_t DecodeUtf8(const char *text, int32_t length, uint32_t *code)
+{
+    if (length <= 0)
+        return 0;
+    const unsigned char lead = (unsigned char)text[0];
+    int32_t n;
+    uint32_t value;
+    uint32_t least;  // the smallest code point of that length: no overlong forms
+    if (lead < 0x80) {
+        *code = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        n = 2, value = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3, value = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4, value = lead & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (length < n)
+        return 0;
+    for (int32_t i = 1; i < n; i++) {
+        if (!IsContinuation((unsigned char)text[i]))
+            return 0;
+        value = (value << 6) | ((unsigned char)text[i] & 0x3F);
+    }
+    if (value < least || value > 0x10FFFF)
+        return 0;
+    *code = value;
+    return n;
+}
+
+int32_t EncodeUtf16(uint32_t code, wchar_t *out)
+{
+    if (code < 0x10000) {
+        out[0] = (wchar_t)code;
+        return 1;
+    }
+    code -= 0x10000;
+    out[0] = (wchar_t)(0xD800 + (code >> 10));
+    out[1] = (wchar_t)(0xDC00 + (code & 0x3FF));
+    return 2;
+}
+
+int32_t Utf8ToUtf16(const char *text, wchar_t *out, int32_t size)
+{
+    int32_t length = 0;
+    while (text[length])
+        length++;
+    int32_t used = 0;
+    for (int32_t i = 0; i < length;) {
+        uint32_t code;
+        const int32_t n = DecodeUtf8(text + i, length - i, &code);
+        if (n == 0)
+            return -1;
+        if (used + (code < 0x10000 ? 1 : 2) >= size)
+            return -1;
+        used += EncodeUtf16(code, out + used);
+        i += n;
+    }
+    if (used >= size)
+        return -1;
+    out[used] = 0;
+    return used;
+}
+
+bool IsAscii(const char *text, int32_t length)
+{
+    for (int32_t i = 0; i < length; i++) {
+        if ((unsigned char)text[i] >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool IsUtf8(const char *text, int32_t length)
+{
+    uint32_t code;
+    for (int32_t i = 0; i < length;) {
+        const int32_t n = DecodeUtf8(text + i, length - i, &code);
+        if (n == 0)
+            return false;
+        i += n;
+    }
+    return true;
+}

@@ -1,0 +1,111 @@
+// UTF-8 and UTF-16 at the Windows edge (run under Wine in CI).
+#include "platform/utf16-win32.h"
+
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+
+namespace {
+
+// One name in both forms.
+struct Pair {
+    const char *what;
+    const wchar_t *utf16;
+    const char *utf8;
+};
+
+const Pair kPairs[] = {
+    {"empty", L"", ""},
+    {"ASCII", L"b.txt", "b.txt"},
+    {"Latin-1", L"caf\u00e9.txt", "caf\xc3\xa9.txt"},
+    {"Cyrillic", L"\u043e\u0442\u0447\u0451\u0442", "\xd0\xbe\xd1\x82\xd1\x87\xd1\x91\xd1\x82"},
+    {"CJK", L"\u5831\u544a", "\xe5\xa0\xb1\xe5\x91\x8a"},
+    {"last of the first plane", L"\uffff", "\xef\xbf\xbf"},
+    {"emoji, a surrogate pair", L"\xd83d\xde00.txt", "\xf0\x9f\x98\x80.txt"},
+    {"last code point", L"\xdbff\xdfff", "\xf4\x8f\xbf\xbf"},
+    {"lone high surrogate", L"a\xd83d" L"b", "a\xed\xa0\xbd" "b"},
+    {"lone low surrogate", L"\xde00", "\xed\xb8\x80"},
+    {"pair the wrong way round", L"\xde00\xd83d", "\xed\xb8\x80\xed\xa0\xbd"},
+    {"high surrogate at the end", L"x\xdbff", "x\xed\xaf\xbf"},
+};
+
+TEST(Utf16, BothWaysForEveryName)
+{
+    for (const Pair &p : kPairs) {
+        char utf8[64];
+        wchar_t utf16[64];
+        EXPECT_EQ(Utf16ToUtf8(p.utf16, utf8, sizeof utf8), (int32_t)strlen(p.utf8)) << p.what;
+        EXPECT_STREQ(utf8, p.utf8) << p.what;
+        EXPECT_EQ(Utf8ToUtf16(p.utf8, utf16, 64), (int32_t)wcslen(p.utf16)) << p.what;
+        EXPECT_EQ(std::wstring(utf16), std::wstring(p.utf16)) << p.what;
+        EXPECT_TRUE(IsUtf8(p.utf8, (int32_t)strlen(p.utf8))) << p.what;
+    }
+}
+
+TEST(Utf16, NotUtf8)
+{
+    const char *const bad[] = {
+        "\x80",                  // a continuation byte first
+        "a\xe9.txt",             // a Latin-1 byte
+        "\xc0\xaf",              // overlong "/"
+        "\xe0\x80\xaf",          // overlong "/" in three bytes
+        "\xf0\x80\x80\xaf",      // and in four
+        "\xf4\x90\x80\x80",      // beyond U+10FFFF
+        "\xf5\x80\x80\x80",
+        "\xe2\x82",              // cut short at the end
+        "\xe2\x82x",             // cut short before another character
+        "\xff",
+    };
+    for (const char *text : bad) {
+        wchar_t utf16[16] = L"unchanged";
+        EXPECT_EQ(Utf8ToUtf16(text, utf16, 16), -1) << text;
+        EXPECT_FALSE(IsUtf8(text, (int32_t)strlen(text))) << text;
+    }
+}
+
+TEST(Utf16, DecodesOneCharacterAtATime)
+{
+    uint32_t code = 0;
+    EXPECT_EQ(DecodeUtf8("A", 1, &code), 1);
+    EXPECT_EQ(code, 0x41u);
+    EXPECT_EQ(DecodeUtf8("\xd1\x91z", 3, &code), 2);
+    EXPECT_EQ(code, 0x451u);
+    EXPECT_EQ(DecodeUtf8("\xf0\x9f\x98\x80", 4, &code), 4);
+    EXPECT_EQ(code, 0x1f600u);
+    EXPECT_EQ(DecodeUtf8("\xf0\x9f\x98\x80", 3, &code), 0);  // only three bytes to read
+    EXPECT_EQ(DecodeUtf8("", 0, &code), 0);
+    wchar_t units[2];
+    EXPECT_EQ(EncodeUtf16(0x1f600, units), 2);
+    EXPECT_EQ(units[0], (wchar_t)0xd83d);
+    EXPECT_EQ(units[1], (wchar_t)0xde00);
+    EXPECT_EQ(EncodeUtf16(0xe9, units), 1);
+}
+
+TEST(Utf16, ExactlyFullBuffers)
+{
+    char utf8[8];
+    // "ab" and an emoji: six bytes and the terminator.
+    EXPECT_EQ(Utf16ToUtf8(L"ab\xd83d\xde00", utf8, 7), 6);
+    EXPECT_EQ(Utf16ToUtf8(L"ab\xd83d\xde00", utf8, 6), -1);
+    EXPECT_EQ(Utf16ToUtf8(L"abcdef", utf8, 6), -1);
+    EXPECT_EQ(Utf16ToUtf8(L"", utf8, 0), -1);
+    wchar_t utf16[8];
+    // Two units for the emoji, two for "ab", then the terminator.
+    EXPECT_EQ(Utf8ToUtf16("ab\xf0\x9f\x98\x80", utf16, 5), 4);
+    EXPECT_EQ(Utf8ToUtf16("ab\xf0\x9f\x98\x80", utf16, 4), -1);
+    EXPECT_EQ(Utf8ToUtf16("abcd", utf16, 4), -1);
+    EXPECT_EQ(Utf8ToUtf16("", utf16, 0), -1);
+}
+
+TEST(Utf16, AsciiOnly)
+{
+    EXPECT_TRUE(IsAscii("File a (1) is larger than b (0) (1)\n", 36));
+    EXPECT_TRUE(IsAscii("", 0));
+    EXPECT_FALSE(IsAscii("caf\xc3\xa9", 5));
+    EXPECT_TRUE(IsAscii("caf\xc3\xa9", 3));  // only as far as the length says
+    EXPECT_FALSE(IsAscii("\x7f\x80", 2));
+}
+
+}  // namespace
