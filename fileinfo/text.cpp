@@ -51,7 +51,16 @@ const char *BaseName(const char *path)
         start = FindLastChar(path, '/');
     if (start < 0)
         start = 0;
-    return CopyBounded(base_name, path + start, kBaseNameSize - 1);
+    // Count characters, not bytes, so that a wildcard within the first 259
+    // characters of a name in any script is seen.  A byte 10xxxxxx
+    // continues a character.
+    const char *base = path + start;
+    int32_t bytes = 0;
+    for (int32_t characters = 0; base[bytes] != '\0' && bytes < kBaseNameSize - 1; bytes++) {
+        if ((base[bytes] & 0xC0) != 0x80 && ++characters > kBaseNameCharacters)
+            break;
+    }
+    return CopyBounded(base_name, base, bytes);
 }
 
 char *TrimRight(char *text, const char *set)

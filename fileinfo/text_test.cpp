@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <string>
 
 namespace {
@@ -34,6 +36,16 @@ TEST(BaseName, CutAt259AndClearedEachCall)
 {
     const std::string longname(300, 'n');
     EXPECT_EQ(std::string(BaseName(("d/" + longname).c_str())), std::string(259, 'n'));
+    // 259 characters of two bytes each, then a wildcard: all of them kept,
+    // so the wildcard is still seen.
+    std::string cyrillic;
+    for (int i = 0; i < 259; i++)
+        cyrillic += "\xd0\xb6";
+    EXPECT_EQ(std::string(BaseName(("d/" + cyrillic + "*x").c_str())), cyrillic);
+    EXPECT_EQ(HasWildcards(BaseName(("d/" + cyrillic.substr(0, 400) + "*").c_str())), 1);
+    // Bytes that only continue characters are cut at the buffer's size.
+    EXPECT_EQ(strlen(BaseName(("d/" + std::string(2000, '\x80')).c_str())),
+              (size_t)kBaseNameSize - 1);
     BaseName("dir/abcdef");
     const char *b = BaseName("dir/x");
     EXPECT_STREQ(b, "x");

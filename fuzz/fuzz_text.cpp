@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     text.push_back('\0');
     const size_t length = strlen(text.data());
 
-    if (strlen(BaseName(text.data())) > 259)
+    if (strlen(BaseName(text.data())) >= kBaseNameSize)
         __builtin_trap();
     const int32_t last = FindLastChar(text.data(), c);
     const int32_t first = FindFirstChar(text.data(), c);
