@@ -54,16 +54,16 @@ run_ctest() {
 echo "== Linux"
 run_ctest build/linux
 if [ -z "$cannot_run_32" ]; then
-    echo "== Windows: every test on the 32-bit build, the black-box table on the x86-64 build"
+    echo "== Windows: every test on the 32-bit build, the black-box tables on the x86-64 build"
     run_ctest build/win32
-    run_ctest build/win64 '^(blackbox|system_dlls_only)$'
+    run_ctest build/win64 '^(blackbox|blackbox_unicode|system_dlls_only|version_resource)$'
     export PAIRVEX_RUN_WIN32=1
 else
     echo "$cannot_run_32: Windows tests ran on the x86-64 build;" \
         "the 32-bit build was built and its imports checked, not run"
     echo "== Windows: every test on the x86-64 build"
     run_ctest build/win64
-    run_ctest build/win32 '^system_dlls_only$'
+    run_ctest build/win32 '^(system_dlls_only|version_resource)$'
     export PAIRVEX_RUN_WIN32=0
 fi
 wineserver -k 2>/dev/null || true
