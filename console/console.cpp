@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "console/console_state.h"
 #include "fileinfo/text.h"
 
 ConsoleState g_console;
@@ -136,4 +137,21 @@ void ResetConsoleTitle()
         PlatRemoveWindowIcon(window, false);
         PlatRemoveWindowIcon(window, true);
     }
+}
+
+void PromptWrite(const char *text)
+{
+    if (!g_console.opened) {
+        OutPrintf("%s", text);
+        return;
+    }
+    for (const char *end; (end = strchr(text, '\n')) != nullptr; text = end + 1)
+        ConsolePrintf("%.*s\r\n", (int)(end - text), text);
+    if (*text)
+        ConsolePrintf("%s", text);
+}
+
+void ResetConsoleState()
+{
+    g_console = ConsoleState();
 }

@@ -15,25 +15,42 @@ enum {
     kSavedTitleSize = 1024,     // the saved and the temporary title
 };
 
-// The library's process-wide record; all zero at start.  Handles stay
-// until the process ends.
-struct ConsoleState {
-    int16_t allocated;          // a new console was created
-    int16_t opened;             // OpenConsole found a usable output handle
-    PlatHandle input_handle;
-    PlatHandle output_handle;   // the handle every routine uses
-    PlatHandle error_handle;
-    PlatWindow console_window;
-};
-
-extern ConsoleState g_console;
-
+// Makes sure the process has a console and stores its standard handles and
+// window (force, nonzero: a fresh console).  Returns the output handle, or
+// 0 when standard output is the invalid handle.  Once open, force 0 returns
+// the stored handle and asks the platform nothing.
 PlatHandle OpenConsole(int32_t force);
+// The console window, looked up in the system library at run time; 0 when
+// the library or the window cannot be found.
 PlatWindow GetConsoleHwnd();
+// The console window found by a unique temporary title (set for 40 ms,
+// then the old title again); 0 when no window carries it.
 PlatWindow FindConsoleWindowByTitle();
+// Writes the text unchanged to the console output handle, in chunks of
+// kWriteChunk bytes, acquiring the console when no handle is stored.
+// Returns 1 when written; 0 for no text, or after a message box when there
+// is no console or a write fails.
 uint8_t SafeWriteFile(const char *text);
+// Formats (at most kPrintfLimit characters) and writes with SafeWriteFile.
+// Returns the formatter's count, -1 when the text was cut, 0 when nothing
+// was formatted or there is no console.
 int32_t ConsolePrintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// Reports the platform's last error: a message box (message_box nonzero)
+// or a line on standard output.
 void ShowLastError(const char *message, int16_t message_box);
+// Sets the console title to the program's name and takes the icons off its
+// window; does nothing when standard output is the invalid handle.
 void ResetConsoleTitle();
+
+// Writes text where the help's prompt goes, a "\n" in it as the next row's
+// start.  Until the library has opened the console it holds no handle of
+// its own, so the prompt takes standard output like the text before it;
+// once the console is open the prompt goes straight to the console's
+// handle, past anything the stream holds back, and a "\n" is written as
+// "\r\n" since that path translates nothing.
+void PromptWrite(const char *text);
+
+// Forgets every handle and flag, as at the start of the process (tests).
+void ResetConsoleState();
 
 #endif

@@ -1,4 +1,5 @@
 #include "console/console.h"
+#include "console/console_state.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ protected:
     void SetUp() override
     {
         FakeReset();
-        g_console = ConsoleState();
+        ResetConsoleState();
     }
     FakeState &fake = FakePlatform();
 };
@@ -221,6 +222,24 @@ TEST_F(ConsoleTest, ResetConsoleTitleWithoutWindowOrHandle)
     ResetConsoleTitle();
     EXPECT_EQ(fake.title, "mine");
     EXPECT_EQ(fake.calls, Calls({"GetStdHandle(1)"}));
+}
+
+// The prompt's path: standard output until the console is open, then
+// straight to the console, each "\n" as "\r\n".
+TEST_F(ConsoleTest, PromptWrite)
+{
+    fake.console.readable = false;
+    PromptWrite("more");
+    PromptWrite("\n");
+    EXPECT_EQ(fake.out, "more\n");
+    EXPECT_TRUE(fake.writes.empty());
+    OpenConsole(0);
+    fake.out.clear();
+    PromptWrite("more");
+    PromptWrite("\n");
+    PromptWrite("a\nb");
+    EXPECT_EQ(fake.out, "");
+    EXPECT_EQ(fake.writes, std::vector<std::string>({"more", "\r\n", "a\r\n", "b"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "console/screen.h"
 
 #include "console/console.h"
+#include "console/console_state.h"
 
 static int32_t ReadScreen(PlatScreenInfo *info)
 {
@@ -24,14 +25,14 @@ int32_t ResetTextAttr()
 
 int16_t ConsoleColumns()
 {
-    PlatScreenInfo info;
-    return ReadScreen(&info) ? (int16_t)(info.right - info.left + 1) : 80;
+    int32_t columns, rows;
+    return PlatGetWindowSize(g_console.output_handle, &columns, &rows) ? (int16_t)columns : 80;
 }
 
 int16_t ConsoleRows()
 {
-    PlatScreenInfo info;
-    return ReadScreen(&info) ? (int16_t)(info.bottom - info.top + 1) : 24;
+    int32_t columns, rows;
+    return PlatGetWindowSize(g_console.output_handle, &columns, &rows) ? (int16_t)rows : 24;
 }
 
 int32_t CursorColumn()
@@ -60,9 +61,10 @@ void ClearScreen(char fill, int32_t attribute)
     if (attribute >= 0)
         SetTextAttr(attribute);
     PlatScreenInfo info;
-    // Without the buffer's size there is nothing to clear; the attribute
-    // still goes back to the default below.
-    if (ReadScreen(&info)) {
+    // A terminal blanks its screen itself.  Without a console buffer's size
+    // there is nothing to clear; the attribute still goes back to the
+    // default below.
+    if (!PlatTerminalClear(g_console.output_handle) && ReadScreen(&info)) {
         const uint32_t cells = (uint32_t)info.size_x * (uint32_t)info.size_y;
         PlatFillCharacter(g_console.output_handle, fill, cells, 0, 0);
         PlatFillAttribute(g_console.output_handle, info.attributes, cells, 0, 0);
@@ -132,4 +134,15 @@ void PadLine(char fill)
     const int32_t count = full.columns ? full.columns - full.cursor_column : 79 - full.cursor_column;
     for (int32_t i = 0; i < count; i++)
         OutPutChar(fill);
+}
+
+void BlankRestOfRow()
+{
+    if (!PlatTerminalBlankRestOfRow(g_console.output_handle))
+        PadLine(' ');
+}
+
+bool EraseTerminalPrompt(int32_t length)
+{
+    return PlatTerminalErasePrompt(g_console.output_handle, length);
 }

@@ -11,7 +11,6 @@ typedef uint16_t TextAttr;
 
 enum : TextAttr {
     kAttrDefault = 0x07,    // light grey on black
-    kAttrHeader = 0x1F,     // bright white on blue
     kAttrEndPrompt = 0x70,  // black on light grey
 };
 
@@ -26,13 +25,29 @@ struct GeometryRecord {
     uint8_t cursor_column, cursor_row;
 };
 
+// Sets the attribute (its low 16 bits) for the text written next, first
+// storing the standard output handle when none is stored.  Returns the
+// platform's result, nonzero on success.
 int32_t SetTextAttr(int32_t attribute);
+// SetTextAttr(kAttrDefault).
 int32_t ResetTextAttr();
+// The window's width in columns; 80 when it cannot be read.
 int16_t ConsoleColumns();
+// The window's height in rows; 24 when it cannot be read.
 int16_t ConsoleRows();
+// The cursor's column, from 1; 0 when it cannot be read.
 int32_t CursorColumn();
+// The cursor's row, from 1; 0 when it cannot be read.
 int32_t CursorRow();
+// Moves the cursor to column and row (from 1; below 1 counts as 1).
+// Returns the platform's result; 0, doing nothing, when the stored handle
+// is the invalid one.
 int32_t GotoXY(int32_t column, int32_t row);
+// Clears the screen: a console's whole buffer is filled with fill in the
+// attribute (negative: the one in force), a terminal's screen is blanked;
+// the cursor goes to the top-left and later text comes in attribute 7 when
+// an attribute was given.  Nothing is cleared when the screen cannot be
+// read.
 void ClearScreen(char fill, int32_t attribute);
 // Opens the console when it is not open, then fills the record; 1 when
 // filled, 0 (record untouched) when there is no record or no console.
@@ -41,5 +56,13 @@ int32_t ConsoleGeometry(GeometryRecord *record);
 // up to, not including, the window's last column, at the window's full
 // width; 79 characters when there is no console.
 void PadLine(char fill);
+
+// Blanks the rest of the cursor's row for the pager: a terminal erases it
+// and the cursor stays; on a console PadLine(' ') writes the spaces.
+void BlankRestOfRow();
+// On a terminal, erases a prompt of `length` characters that began a row
+// and was ended by a newline, and leaves the cursor where it began; true.
+// False on a console, where the caller erases it by position.
+bool EraseTerminalPrompt(int32_t length);
 
 #endif

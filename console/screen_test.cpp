@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "console/console_state.h"
 #include "platform/fake_platform.h"
 
 namespace {
@@ -12,7 +13,7 @@ protected:
     void SetUp() override
     {
         FakeReset();
-        g_console = ConsoleState();
+        ResetConsoleState();
     }
     FakeState &fake = FakePlatform();
     FakeConsole &con = FakePlatform().console;
@@ -166,7 +167,7 @@ TEST_F(ScreenTest, PadLineCounts)
     };
     for (const auto &c : cases) {
         FakeReset();
-        g_console = ConsoleState();
+        ResetConsoleState();
         FakePlatform().console.Resize(c.width, 25);
         FakePlatform().console.x = c.column - 1;
         PadLine(c.fill);
@@ -181,6 +182,99 @@ TEST_F(ScreenTest, PadLineWithoutAConsole)
     con.readable = false;
     PadLine('.');
     EXPECT_EQ(fake.out, std::string(79, '.'));
+}
+
+// A terminal blanks its screen with one operation: no cell is filled by
+// position, the old rows stay in its history, the cursor goes home.
+TEST_F(ScreenTest, ClearScreenOnATerminal)
+{
+    const struct {
+        int32_t attribute;
+        uint16_t cells_after;
+    } cases[] = {{-1, 0x2A}, {0x1F, 0x1F}};
+    for (const auto &c : cases) {
+        FakeReset();
+        ResetConsoleState();
+        FakeUseTerminal();
+        for (auto &cell : con.cells)
+            cell = {'#', 0x4E};
+        con.x = 5;
+        con.y = 9;
+        ResetTextAttr();
+        con.attr = 0x2A;  // the attribute in force
+        ClearScreen(' ', c.attribute);
+        for (const auto &call : fake.calls)
+            EXPECT_EQ(call.find("Fill"), std::string::npos) << call;
+        for (const auto &cell : con.cells) {
+            ASSERT_EQ(cell.c, ' ');
+            ASSERT_EQ(cell.attr, c.cells_after);
+        }
+        EXPECT_EQ(con.x, 0);
+        EXPECT_EQ(con.y, 0);
+        EXPECT_EQ(con.attr, c.attribute < 0 ? 0x2A : 7);
+        ASSERT_EQ(con.history.size(), 25u);
+        EXPECT_EQ(con.history[0], std::string(80, '#'));
+    }
+}
+
+// The pager's blanking of the rest of a row: spaces up to one short of the
+// edge on a console (its last column is left alone), an erase to the end
+// on a terminal; the text before the cursor stays either way.
+TEST_F(ScreenTest, BlankRestOfRow)
+{
+    for (bool terminal : {false, true}) {
+        FakeReset();
+        ResetConsoleState();
+        if (terminal)
+            FakeUseTerminal();
+        ResetTextAttr();
+        for (auto &cell : con.cells)
+            cell = {'#', 7};
+        con.x = 40;
+        con.y = 3;
+        BlankRestOfRow();
+        EXPECT_EQ(con.Row(3), std::string(40, '#') + (terminal ? "" : std::string(39, ' ') + "#"))
+            << terminal;
+        EXPECT_EQ(con.Row(4), std::string(80, '#')) << terminal;
+        EXPECT_EQ(con.y, 3) << terminal;
+        EXPECT_EQ(con.x, terminal ? 40 : 79) << terminal;
+        EXPECT_EQ(fake.out, terminal ? "" : std::string(39, ' ')) << terminal;
+    }
+}
+
+// A terminal erases a prompt relative to the cursor, however many rows it
+// wrapped onto; a console leaves it to the caller.
+TEST_F(ScreenTest, EraseTerminalPrompt)
+{
+    const struct {
+        bool terminal;
+        int width;
+        bool erased;
+        int top_row;    // the prompt's first row, where the cursor ends
+    } cases[] = {
+        {false, 80, false, 5}, {true, 80, true, 5}, {true, 46, true, 5}, {true, 30, true, 4},
+    };
+    const std::string prompt(46, 'p');
+    for (const auto &c : cases) {
+        FakeReset();
+        ResetConsoleState();
+        if (c.terminal)
+            FakeUseTerminal();
+        con.Resize(c.width, 25);
+        ResetTextAttr();
+        con.y = c.top_row;
+        for (char ch : prompt + "\n")
+            con.Put(ch);
+        EXPECT_EQ(EraseTerminalPrompt((int32_t)prompt.size()), c.erased) << c.width;
+        if (!c.erased) {
+            EXPECT_EQ(con.Row(c.top_row), prompt);
+            continue;
+        }
+        for (int row = c.top_row - 1; row < 25; row++)
+            EXPECT_EQ(con.Row(row), "") << c.width << " row " << row;
+        EXPECT_EQ(con.x, 0) << c.width;
+        EXPECT_EQ(con.y, c.top_row) << c.width;
+    }
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 9)
         return 0;
     FakeReset();
-    g_console = ConsoleState();
+    ResetConsoleState();
     FakeState &fake = FakePlatform();
     fake.slash_names_are_files = data[0] & 1;
     fake.console.readable = (data[0] & 2) != 0;

@@ -42,6 +42,8 @@ void WriteLine(const char *const *lines, int i, int header_attr)
 // at its start, where the next line goes.
 void ErasePrompt()
 {
+    if (EraseTerminalPrompt((int32_t)sizeof kMorePrompt - 1))
+        return;
     const int32_t prompt_row = CursorRow() - 1;
     GotoXY(CursorColumn(), prompt_row);
     PadLine(' ');
@@ -49,37 +51,65 @@ void ErasePrompt()
     OutPrintf("\r");
 }
 
+void ShowEndPrompt()
+{
+    SetTextAttr(kAttrEndPrompt);
+    OutPrintf("%s", kEndPrompt);
+    ResetTextAttr();
+    BlankRestOfRow();
+    OutFlush();
+}
+
+// Blanks the prompt's row; the cursor stays at its start, the text above.
 int Quit()
 {
     OutPrintf("\r");
-    PadLine(' ');
+    BlankRestOfRow();
     return kKeyEsc;
 }
 
+// Draws the screen again after others drew on it (the program was stopped
+// and continued): cleared, then the last page's worth of the lines shown
+// since the screen was last cleared, from `top`, up to `last`.
+void Redraw(const char *const *lines, int count, int top, int last, int header_attr)
+{
+    const int from = last + 1 - PageLength(ConsoleRows(), count);
+    ResetTextAttr();
+    ClearWholeScreen();
+    for (int i = from > top ? from : top; i <= last; i++)
+        WriteLine(lines, i, header_attr);
+    OutFlush();
+}
+
 // The index of the last line before the next one to show, after a key at
-// the More prompt that followed line i.
-int MoveAfterMore(int key, int i, int count, int page)
+// the More prompt that followed line i.  A move clears the screen, and the
+// next line, the first on it, becomes *top.
+int MoveAfterMore(int key, int i, int count, int page, int *top)
 {
     if (key != kKeyExtended)
         return i;
+    int last;
     switch (PlatReadKey()) {
     case kKeyHome:
-        ClearWholeScreen();
-        return -1;
+        last = -1;
+        break;
     case kKeyUp:
     case kKeyPgUp:
-        ClearWholeScreen();
-        return i - 2 * page < -1 ? -1 : i - 2 * page;
+        last = i - 2 * page < -1 ? -1 : i - 2 * page;
+        break;
     case kKeyEnd:
-        ClearWholeScreen();
-        return count - count % page - 1;
+        last = count - count % page - 1;
+        break;
     case kKeyDown:
     case kKeyPgDn:
-        ClearWholeScreen();
-        return i;
+        last = i;
+        break;
     default:
         return i;
     }
+    ClearWholeScreen();
+    *top = last + 1;
+    return last;
 }
 
 // The restart index after a key at the End screen.
@@ -104,22 +134,17 @@ int RestartAfterEnd(int key, int start, int count, int page)
 
 int WaitKeyPrompt(const char *prompt, int newline_after)
 {
-    while (PlatKeyWaiting())
-        PlatReadKey();  // keys typed ahead are dropped
-    if (prompt && *prompt) {
-        if (g_console.opened)
-            ConsolePrintf("%s", prompt);
-        else
-            OutPrintf("%s", prompt);
+    // Keys typed ahead are dropped; a redraw is the caller's to do first.
+    while (PlatKeyWaiting()) {
+        if (PlatReadKey() == kPlatKeyRedraw)
+            return kPlatKeyRedraw;
     }
+    if (prompt && *prompt)
+        PromptWrite(prompt);
     while (!PlatKeyWaiting())
         PlatSleep(50);
-    if (newline_after) {
-        if (g_console.opened)
-            ConsolePrintf("\r\n");
-        else
-            OutPrintf("\n");
-    }
+    if (newline_after)
+        PromptWrite("\n");
     return PlatReadKey();
 }
 
@@ -133,27 +158,30 @@ int PageText(const char *const *lines, int count, int header_attr)
     int start = 0;
     for (;;) {
         int page = PageLength(rows, count);
+        int top = start;  // the first line on the screen
         for (int i = start; i < count; i++) {
             page = PageLength(rows, count);
             WriteLine(lines, i, header_attr);
             OutFlush();
             if (i >= 1 && (i + 1) % page == 0) {
-                const int key = WaitKeyPrompt(kMorePrompt, 1);
+                int key;
+                while ((key = WaitKeyPrompt(kMorePrompt, 1)) == kPlatKeyRedraw)
+                    Redraw(lines, count, top, i, header_attr);
                 ErasePrompt();
                 if (key == kKeyEsc)
                     return Quit();
-                i = MoveAfterMore(key, i, count, page);
+                i = MoveAfterMore(key, i, count, page, &top);
             }
             rows = ConsoleRows();
         }
         OutFlush();
 
-        SetTextAttr(kAttrEndPrompt);
-        OutPrintf("%s", kEndPrompt);
-        ResetTextAttr();
-        PadLine(' ');
-        OutFlush();
-        const int key = PlatReadKey();
+        ShowEndPrompt();
+        int key;
+        while ((key = PlatReadKey()) == kPlatKeyRedraw) {
+            Redraw(lines, count, top, count - 1, header_attr);
+            ShowEndPrompt();
+        }
         if (key == kKeyEsc)
             return Quit();
         start = RestartAfterEnd(key, start, count, page);
@@ -164,6 +192,12 @@ int PageText(const char *const *lines, int count, int header_attr)
 
 void ShowHelp(const char *const *lines, int count, int header_attr)
 {
+    if (!PlatHelpIsPaged()) {
+        // Plain lines for a file, a pipe or a run without a keyboard.
+        for (int i = 0; lines && i < count && lines[i]; i++)
+            OutPrintf("%s\n", lines[i]);
+        return;
+    }
     PageText(lines, count, header_attr);
     ResetConsoleTitle();
 }

@@ -10,6 +10,8 @@ int PageText(const char *const *lines, int count, int header_attr);
 
 // Shows the prompt, waits for a key and returns its first code; with
 // newline_after the cursor moves to the next row before the key is read.
+// Returns kPlatKeyRedraw, without waiting, when the screen must be drawn
+// again first.
 int WaitKeyPrompt(const char *prompt, int newline_after);
 
 #endif

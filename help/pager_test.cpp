@@ -13,9 +13,18 @@ namespace {
 
 using Keys = std::vector<int>;
 const Keys kPgUp = {224, 73}, kPgDn = {224, 81}, kHome = {224, 71}, kEnd = {224, 79},
-           kUp = {224, 72}, kDown = {224, 80}, kEsc = {27}, kEnter = {13};
+           kUp = {224, 72}, kDown = {224, 80}, kEsc = {27}, kEnter = {13},
+           kRedraw = {kPlatKeyRedraw};
 const std::string kMore = "-- More (PgUp, PgDn, Home, End, Esc quits) --";
 const std::string kEndPrompt = "-- End - ESC to Close --";
+
+// Where the help is shown: the Windows console, or a Linux terminal.
+enum Screen { kConsole, kTerminal };
+const Screen kScreens[] = {kConsole, kTerminal};
+const char *Name(Screen s)
+{
+    return s == kConsole ? "console" : "terminal";
+}
 
 std::string Trimmed(const char *text)
 {
@@ -23,151 +32,143 @@ std::string Trimmed(const char *text)
     return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
+// What a screen shows: the help lines first to last (none when first is
+// past last) from row `row` on, then the More or End prompt on the row
+// after them, and nothing below.
+struct View {
+    int row, first, last;
+    const std::string &prompt;
+};
+View FirstPage(int page)
+{
+    return {0, 0, page - 1, kMore};
+}
+
 class PagerTest : public ::testing::Test {
 protected:
     FakeState &fake = FakePlatform();
 
-    void SetUp() override
-    {
-        FakeReset();
-        g_console = ConsoleState();
-    }
+    void SetUp() override { Fresh(kConsole); }
     // Every run ends on a key the test typed, never for want of one.
     void TearDown() override { EXPECT_FALSE(fake.ran_out_of_keys); }
 
-    // Runs the pager over the help text in a window of `rows` rows; the
-    // user types one group of keys at each wait.
-    int Run(int rows, std::vector<Keys> typed, int columns = 80)
+    void Fresh(Screen screen)
     {
+        FakeReset();
+        ResetConsoleState();
+        if (screen == kTerminal)
+            FakeUseTerminal();
+    }
+
+    // Runs the pager over the help text in a window of `rows` rows on a
+    // fresh screen; `ahead` is waiting from the start, and the user types
+    // one group of keys at each wait.
+    int Run(Screen screen, int rows, const std::vector<Keys> &typed, int columns = 80,
+            const Keys &ahead = {})
+    {
+        Fresh(screen);
         fake.console.Resize(columns, rows);
+        fake.keys.assign(ahead.begin(), ahead.end());
         for (auto &k : typed)
             fake.typed_later.push_back(k);
         return PageText(HelpLines, kHelpLineCount, kHelpHeaderAttr);
     }
 
     // The screen at the n-th wait for a key.
-    const FakeConsole &Screen(size_t n) { return fake.screens.at(n); }
+    const FakeConsole &Shown(size_t n) { return fake.screens.at(n); }
 
     // Rows from `row` on hold the help lines from `first` to `last`.
-    void ExpectLines(const FakeConsole &s, int row, int first, int last)
+    static void ExpectLines(const FakeConsole &s, int row, int first, int last)
     {
         for (int i = first; i <= last; i++, row++)
             EXPECT_EQ(s.Row(row), Trimmed(HelpLines[i])) << "row " << row << " line " << i;
     }
 
-    void ExpectEndPrompt(const FakeConsole &s, int row)
+    static void ExpectView(const FakeConsole &s, const View &v)
     {
-        EXPECT_EQ(s.Row(row), kEndPrompt);
-        for (int x = 0; x < 24; x++)
-            EXPECT_EQ(s.AttrAt(x, row), 0x70) << x;
-        EXPECT_EQ(s.AttrAt(24, row), 7);
-    }
-
-    void ExpectBlankFrom(const FakeConsole &s, int row)
-    {
-        for (; row < s.height; row++)
+        ExpectLines(s, v.row, v.first, v.last);
+        const int prompt_row = v.row + (v.last >= v.first ? v.last - v.first + 1 : 0);
+        EXPECT_EQ(s.Row(prompt_row), v.prompt);
+        if (&v.prompt == &kEndPrompt) {
+            for (int x = 0; x < 24; x++)
+                EXPECT_EQ(s.AttrAt(x, prompt_row), 0x70) << x;
+            EXPECT_EQ(s.AttrAt(24, prompt_row), 7);
+        }
+        if (v.first == 0 && v.row == 0 && v.last >= 0) {
+            for (int x = 0; x < 79; x++)
+                ASSERT_EQ(s.AttrAt(x, 0), 0x1F) << x;
+            EXPECT_EQ(s.AttrAt(79, 0), 7);
+            EXPECT_EQ(s.AttrAt(0, 1), 7);
+        }
+        for (int row = prompt_row + 1; row < s.height; row++)
             EXPECT_EQ(s.Row(row), "") << "row " << row;
-    }
-
-    void ExpectFirstPage(const FakeConsole &s, int page)
-    {
-        ExpectLines(s, 0, 0, page - 1);
-        for (int x = 0; x < 79; x++)
-            ASSERT_EQ(s.AttrAt(x, 0), 0x1F) << x;
-        EXPECT_EQ(s.AttrAt(79, 0), 7);
-        EXPECT_EQ(s.AttrAt(0, 1), 7);
-        EXPECT_EQ(s.Row(page), kMore);
-        EXPECT_EQ(s.y, page);
     }
 };
 
-TEST_F(PagerTest, TwentyFiveRows)
+// The keys at the prompts, on both screens: what the next screen shows.
+TEST_F(PagerTest, KeysAtThePrompts)
 {
-    EXPECT_EQ(Run(25, {kPgDn, kPgUp, kEsc}), 27);
-    ASSERT_EQ(fake.screens.size(), 3u);
-    ExpectFirstPage(Screen(0), 23);
-    ExpectLines(Screen(1), 0, 23, 35);  // PgDn: the rest from the top
-    ExpectEndPrompt(Screen(1), 13);
-    ExpectBlankFrom(Screen(1), 14);
-    ExpectFirstPage(Screen(2), 23);     // PgUp at the End screen: from the top
-    // Esc: the prompt's row is blanked, the page stays.
-    ExpectLines(fake.console, 0, 0, 22);
-    EXPECT_EQ(fake.console.Row(23), "");
-}
-
-TEST_F(PagerTest, EndAtTheFirstPromptGivesTheLastPage)
-{
-    Run(25, {kEnd, kEsc});
-    ExpectLines(Screen(1), 0, 23, 35);
-    ExpectEndPrompt(Screen(1), 13);
-    // Esc at the End screen blanks its row.
-    EXPECT_EQ(fake.console.Row(13), "");
-    ExpectLines(fake.console, 0, 23, 35);
-}
-
-TEST_F(PagerTest, DownActsAsPgDnAndUpAsPgUp)
-{
-    Run(25, {kDown, kEsc});
-    ExpectLines(Screen(1), 0, 23, 35);
-    ExpectEndPrompt(Screen(1), 13);
-
-    SetUp();
-    Run(25, {kUp, kPgUp, kEsc});
-    ExpectFirstPage(Screen(1), 23);
-    ExpectFirstPage(Screen(2), 23);
-}
-
-TEST_F(PagerTest, ThirtyEightRowsPromptAfterTheLastLine)
-{
-    Run(38, {kPgDn, kEsc});
-    ExpectFirstPage(Screen(0), 36);
-    ExpectEndPrompt(Screen(1), 0);  // alone at the top
-    ExpectBlankFrom(Screen(1), 1);
-    // "%%i" keeps both percent signs.
-    EXPECT_NE(Screen(0).Row(33).find("%%i in ('Pairvex.exe"), std::string::npos);
-    EXPECT_NE(Screen(0).Row(33).find("PAIRVEX=%%i"), std::string::npos);
-}
-
-TEST_F(PagerTest, ThirtyEightRowsEnterPutsTheEndOnThePromptRow)
-{
-    Run(38, {kEnter, kEsc});
-    ExpectLines(Screen(1), 0, 0, 35);
-    ExpectEndPrompt(Screen(1), 36);
-}
-
-TEST_F(PagerTest, FourteenRows)
-{
-    // Prompts after lines 11, 23 and 35.
-    Run(14, {kEnter, kEnter, kEnter, kEsc});
-    ASSERT_EQ(fake.screens.size(), 4u);
-    for (int n = 0; n < 3; n++) {
-        const FakeConsole &s = Screen(n);
-        EXPECT_EQ(s.Row(s.y), kMore) << n;
-        EXPECT_EQ(s.Row(s.y - 1), Trimmed(HelpLines[11 + 12 * n])) << n;
+    const struct {
+        const char *name;
+        int rows;
+        std::vector<Keys> typed;  // the last group quits
+        size_t screen;            // the wait whose screen is checked
+        View view;
+    } cases[] = {
+        {"first page", 25, {kEsc}, 0, FirstPage(23)},
+        {"PgDn: the rest from the top", 25, {kPgDn, kEsc}, 1, {0, 23, 35, kEndPrompt}},
+        {"Down acts as PgDn", 25, {kDown, kEsc}, 1, {0, 23, 35, kEndPrompt}},
+        {"End: the last page", 25, {kEnd, kEsc}, 1, {0, 23, 35, kEndPrompt}},
+        {"PgUp at the first prompt", 25, {kPgUp, kEsc}, 1, FirstPage(23)},
+        {"Up acts as PgUp", 25, {kUp, kEsc}, 1, FirstPage(23)},
+        {"Home at the first prompt", 25, {kHome, kEsc}, 1, FirstPage(23)},
+        {"PgUp at the End screen", 25, {kPgDn, kPgUp, kEsc}, 2, FirstPage(23)},
+        // At a later prompt PgUp goes back two pages from the last line.
+        {"PgUp at the second prompt", 14, {kEnter, kPgUp, kEsc}, 2, FirstPage(12)},
+        {"Home at the second prompt", 14, {kEnter, kHome, kEsc}, 2, FirstPage(12)},
+        {"PgDn at the second prompt", 14, {kEnter, kPgDn, kEsc}, 2, {0, 24, 35, kMore}},
+        // 38 rows: all 36 lines and the prompt after them.
+        {"38 rows: one page", 38, {kEsc}, 0, FirstPage(36)},
+        {"38 rows: PgDn shows the End alone", 38, {kPgDn, kEsc}, 1, {0, 36, 35, kEndPrompt}},
+        {"38 rows: Enter puts the End below", 38, {kEnter, kEsc}, 1, {0, 0, 35, kEndPrompt}},
+        // 14 rows: End at the first prompt goes straight to the End screen;
+        // PgUp there restarts at index 24, the last full page.
+        {"14 rows: End", 14, {kEnd, kEsc}, 1, {0, 36, 35, kEndPrompt}},
+        {"14 rows: End, PgUp", 14, {kEnd, kPgUp, kEsc}, 2, {0, 24, 35, kMore}},
+        {"14 rows: End, PgUp, Enter", 14, {kEnd, kPgUp, kEnter, kEsc}, 3, {0, 24, 35, kEndPrompt}},
+        // Home at the End screen, the pass having begun mid-text.
+        {"14 rows: End, PgUp, Enter, Home", 14, {kEnd, kPgUp, kEnter, kHome, kEsc}, 4,
+         FirstPage(12)},
+        // Any other key at the End screen: again from the pass's start.
+        {"End at the End screen", 25, {kPgDn, kEnd, kEsc}, 2, FirstPage(23)},
+        {"14 rows: End, PgUp, Enter, Enter", 14, {kEnd, kPgUp, kEnter, kEnter, kEsc}, 4,
+         {0, 24, 35, kMore}},
+    };
+    for (Screen screen : kScreens) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(Name(screen)) + ": " + c.name);
+            EXPECT_EQ(Run(screen, c.rows, c.typed), 27);
+            ASSERT_EQ(fake.screens.size(), c.typed.size());
+            ExpectView(Shown(c.screen), c.view);
+        }
     }
-    ExpectEndPrompt(Screen(3), 13 - 1);
 }
 
-TEST_F(PagerTest, FourteenRowsEndThenPgUp)
-{
-    Run(14, {kEnd, kPgUp, kEnter, kEsc});
-    ExpectEndPrompt(Screen(1), 0);  // End: straight to the End screen
-    ExpectBlankFrom(Screen(1), 1);
-    ExpectLines(Screen(2), 0, 24, 35);  // PgUp there: the last full page
-    EXPECT_EQ(Screen(2).Row(12), kMore);
-    ExpectEndPrompt(Screen(3), 12);
-}
-
-TEST_F(PagerTest, OtherKeysScrollOnWithoutClearing)
+// Keys other than the navigation keys scroll on without clearing: the rest
+// follows on the blanked prompt row, and the End prompt on the last row.
+TEST_F(PagerTest, OtherKeysScrollOn)
 {
     const Keys others[] = {kEnter, {' '}, {'q'}, {224, 119} /* Ctrl+Home */, {224, 75}};
-    for (const Keys &k : others) {
-        SetUp();
-        Run(25, {k, kEsc});
-        const FakeConsole &end = Screen(1);
-        ExpectLines(end, 11, 23, 35);  // scrolled up, no clear
-        ExpectEndPrompt(end, 24);
-        EXPECT_EQ(end.Row(10), Trimmed(HelpLines[22])) << k[0];
+    for (Screen screen : kScreens) {
+        for (const Keys &k : others) {
+            SCOPED_TRACE(std::string(Name(screen)) + ": key " + std::to_string(k[0]) + "," +
+                         std::to_string(k.back()));
+            Run(screen, 25, {k, kEsc});
+            const FakeConsole &end = Shown(1);
+            ExpectLines(end, 11, 23, 35);
+            EXPECT_EQ(end.Row(10), Trimmed(HelpLines[22]));
+            EXPECT_EQ(end.Row(24), kEndPrompt);
+        }
     }
 }
 
@@ -176,55 +177,155 @@ TEST_F(PagerTest, OtherKeysScrollOnWithoutClearing)
 // row Esc leaves.
 TEST_F(PagerTest, WindowOfThreeHundredColumns)
 {
-    Run(25, {kEnter, kEsc}, 300);
-    const FakeConsole &end = Screen(1);
-    ExpectLines(end, 11, 23, 35);
-    ExpectEndPrompt(end, 24);
-    SetUp();
-    Run(25, {kEsc}, 300);
-    ExpectLines(fake.console, 0, 0, 22);
-    EXPECT_EQ(fake.console.Row(23), "");
-    EXPECT_EQ(fake.console.y, 23);
+    const struct {
+        std::vector<Keys> typed;
+    } cases[] = {{{kEnter, kEsc}}, {{kEsc}}};
+    for (Screen screen : kScreens) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(Name(screen)) + ": " + std::to_string(c.typed.size()) + " keys");
+            Run(screen, 25, c.typed, 300);
+            if (c.typed.size() == 2) {
+                ExpectLines(Shown(1), 11, 23, 35);
+                EXPECT_EQ(Shown(1).Row(24), kEndPrompt);
+            } else {
+                ExpectLines(fake.console, 0, 0, 22);
+                EXPECT_EQ(fake.console.Row(23), "");
+                EXPECT_EQ(fake.console.y, 23);
+            }
+        }
+    }
+}
+
+// Esc blanks the prompt's row and leaves the page above.  On a terminal
+// the cursor starts that row, where the shell's prompt goes next; in the
+// console it stays where the blanking left it, in the last column.
+TEST_F(PagerTest, EscBlanksThePromptRow)
+{
+    const struct {
+        std::vector<Keys> typed;
+        int first, last, row;
+    } cases[] = {
+        {{kEsc}, 0, 22, 23},            // at a More prompt
+        {{kEnd, kEsc}, 23, 35, 13},     // at the End screen
+    };
+    for (Screen screen : kScreens) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(Name(screen)) + ": row " + std::to_string(c.row));
+            EXPECT_EQ(Run(screen, 25, c.typed), 27);
+            ExpectLines(fake.console, 0, c.first, c.last);
+            EXPECT_EQ(fake.console.Row(c.row), "");
+            EXPECT_EQ(fake.console.y, c.row);
+            EXPECT_EQ(fake.console.x, screen == kTerminal ? 0 : 79);
+        }
+    }
+}
+
+// After a stop, the screen is drawn again: cleared, the last page's worth
+// of the lines shown since it was last cleared, and the prompt.
+TEST_F(PagerTest, RedrawAfterAStop)
+{
+    const struct {
+        const char *name;
+        int rows;
+        std::vector<Keys> typed;
+        View view;  // the screen after the redraw
+    } cases[] = {
+        {"first page", 25, {kRedraw, kEsc}, FirstPage(23)},
+        {"after scrolling on", 14, {kEnter, kRedraw, kEsc}, {0, 12, 23, kMore}},
+        {"the End screen", 25, {kPgDn, kRedraw, kEsc}, {0, 23, 35, kEndPrompt}},
+        {"the End screen after scrolling on", 25, {kEnter, kRedraw, kEsc},
+         {0, 13, 35, kEndPrompt}},
+        {"the End prompt alone", 14, {kEnd, kRedraw, kEsc}, {0, 36, 35, kEndPrompt}},
+    };
+    for (Screen screen : kScreens) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(Name(screen)) + ": " + c.name);
+            EXPECT_EQ(Run(screen, c.rows, c.typed), 27);
+            ASSERT_EQ(fake.screens.size(), c.typed.size());
+            ExpectView(Shown(c.typed.size() - 1), c.view);
+        }
+    }
+}
+
+// A stop while the page was being written: the redraw comes first, and the
+// keys typed ahead are still dropped.
+TEST_F(PagerTest, RedrawTypedAhead)
+{
+    for (Screen screen : kScreens) {
+        SCOPED_TRACE(Name(screen));
+        EXPECT_EQ(Run(screen, 25, {kEsc}, 80, {'x', kPlatKeyRedraw, 'y'}), 27);
+        ASSERT_EQ(fake.screens.size(), 1u);
+        ExpectView(Shown(0), FirstPage(23));
+    }
+}
+
+TEST_F(PagerTest, FourteenRowsPromptAfterEveryTwelveLines)
+{
+    Run(kConsole, 14, {kEnter, kEnter, kEnter, kEsc});
+    ASSERT_EQ(fake.screens.size(), 4u);
+    for (int n = 0; n < 3; n++) {
+        const FakeConsole &s = Shown(n);
+        EXPECT_EQ(s.Row(s.y), kMore) << n;
+        EXPECT_EQ(s.Row(s.y - 1), Trimmed(HelpLines[11 + 12 * n])) << n;
+    }
+    EXPECT_EQ(Shown(3).Row(12), kEndPrompt);
+}
+
+TEST_F(PagerTest, PercentSignsStay)
+{
+    Run(kConsole, 38, {kEsc});
+    EXPECT_NE(Shown(0).Row(33).find("%%i in ('Pairvex.exe"), std::string::npos);
+    EXPECT_NE(Shown(0).Row(33).find("PAIRVEX=%%i"), std::string::npos);
 }
 
 TEST_F(PagerTest, FunctionKeySecondCodeIsTakenByTheEndScreen)
 {
-    Run(25, {{0, 59}, kEsc});
+    Run(kConsole, 25, {{0, 59}, kEsc});
     // F1's 0 scrolls on; its 59 is the End screen's key: a new pass.
     ASSERT_EQ(fake.screens.size(), 2u);
-    ExpectFirstPage(Screen(1), 23);
+    ExpectView(Shown(1), FirstPage(23));
 }
 
 TEST_F(PagerTest, FunctionKeySecondCodeIsDroppedByTheNextPrompt)
 {
-    Run(14, {{0, 59}, kEsc});
+    Run(kConsole, 14, {{0, 59}, kEsc});
     ASSERT_EQ(fake.screens.size(), 2u);  // the 59 did not answer the prompt
-    EXPECT_EQ(Screen(1).Row(Screen(1).y - 1), Trimmed(HelpLines[23]));
+    EXPECT_EQ(Shown(1).Row(Shown(1).y - 1), Trimmed(HelpLines[23]));
 }
 
 TEST_F(PagerTest, KeysTypedAheadAreDropped)
 {
-    fake.keys = {'x', 27, 224, 81};
-    EXPECT_EQ(Run(25, {kEsc}), 27);
+    EXPECT_EQ(Run(kConsole, 25, {kEsc}, 80, {'x', 27, 224, 81}), 27);
     ASSERT_EQ(fake.screens.size(), 1u);
     EXPECT_EQ(fake.key_reads, 5);
 }
 
-TEST_F(PagerTest, FirstPromptOnStandardOutputLaterOnesOnTheConsole)
+// The prompt goes through standard output until the console library has
+// opened the console (the first blanking of a row), then straight to the
+// console.  A terminal is never opened as a console: every prompt takes
+// standard output.
+TEST_F(PagerTest, PromptPath)
 {
-    Run(14, {kEnter, kEsc});
+    Run(kConsole, 14, {kEnter, kEsc});
     EXPECT_NE(fake.out.find(kMore + "\n"), std::string::npos);
     ASSERT_GE(fake.writes.size(), 2u);
     EXPECT_EQ(fake.writes[0], kMore);
     EXPECT_EQ(fake.writes[1], "\r\n");
+
+    Run(kTerminal, 14, {kEnter, kEsc});
+    EXPECT_TRUE(fake.writes.empty());
+    size_t prompts = 0;
+    for (size_t at = 0; (at = fake.out.find(kMore + "\n", at)) != std::string::npos; at++)
+        prompts++;
+    EXPECT_EQ(prompts, 2u);
 }
 
 TEST_F(PagerTest, TinyWindowPagesOneLineAtATime)
 {
-    EXPECT_EQ(Run(2, {kEnter, kEsc}), 27);
+    EXPECT_EQ(Run(kConsole, 2, {kEnter, kEsc}), 27);
     ASSERT_EQ(fake.screens.size(), 2u);
-    EXPECT_EQ(Screen(1).Row(Screen(1).y), kMore);
-    EXPECT_EQ(Screen(1).Row(Screen(1).y - 1), Trimmed(HelpLines[2]));
+    EXPECT_EQ(Shown(1).Row(Shown(1).y), kMore);
+    EXPECT_EQ(Shown(1).Row(Shown(1).y - 1), Trimmed(HelpLines[2]));
 }
 
 TEST_F(PagerTest, NoConsoleToQuery)
@@ -255,6 +356,23 @@ TEST_F(PagerTest, ShowHelpResetsTheTitleAndReturns)
     fake.typed_later.push_back(kEsc);
     ShowHelp(HelpLines, kHelpLineCount, kHelpHeaderAttr);
     EXPECT_EQ(fake.title, "Pairvex");
+}
+
+// Not paged (standard output a file or a pipe, or no keyboard): the lines,
+// each with a "\n", and nothing else; no key is read, the console is not
+// touched, and the title stays.
+TEST_F(PagerTest, ShowHelpNotPaged)
+{
+    fake.help_paged = false;
+    fake.keys = {27};
+    ShowHelp(HelpLines, kHelpLineCount, kHelpHeaderAttr);
+    std::string expected;
+    for (const char *line : HelpLines)
+        expected += std::string(line) + "\n";
+    EXPECT_EQ(fake.out, expected);
+    EXPECT_EQ(fake.key_reads, 0);
+    EXPECT_TRUE(fake.calls.empty());
+    EXPECT_EQ(fake.title, "old title");
 }
 
 }  // namespace

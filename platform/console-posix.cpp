@@ -1,6 +1,8 @@
-// Linux stand-ins for the console functions.  Handles are the standard
-// descriptors plus one, so that 0 stays the empty handle.  Escape sequences
-// go only to a handle that is a terminal.
+// Linux stand-ins for the console functions, over a terminal.  Handles are
+// the standard descriptors plus one, so that 0 stays the empty handle.
+// Escape sequences go only to a handle that is a terminal.  The cursor's
+// place comes from what was written (terminal-posix.h), and the terminal
+// is asked only when that is not known.
 #include "platform/platform.h"
 
 #include <errno.h>
@@ -66,11 +68,6 @@ int32_t WriteSequence(int fd, const char *seq, size_t count)
     return WriteAll(fd, seq, count);
 }
 
-PlatWindow TerminalWindow()
-{
-    return isatty(STDOUT_FILENO) ? 1 : 0;
-}
-
 }  // namespace
 
 bool PlatAllocConsole()
@@ -95,7 +92,11 @@ bool PlatWriteFile(PlatHandle handle, const char *bytes, uint32_t count)
         errno = EBADF;
         return 0;
     }
-    return WriteAll(fd, bytes, count);
+    if (!WriteAll(fd, bytes, count))
+        return 0;
+    if (fd == STDOUT_FILENO && isatty(fd))
+        TrackerWrote(bytes, count);
+    return 1;
 }
 
 uint32_t PlatGetLastError()
@@ -119,14 +120,15 @@ void PlatMessageBox(const char *text, const char *caption)
     fprintf(stderr, "%s: %s\n", caption, text);
 }
 
-PlatModule PlatLoadLibrary(const char *name)
+// A terminal has no system library to look its window up in.
+PlatModule PlatLoadLibrary(const char *)
 {
-    return strcmp(name, "kernel32.dll") == 0 ? 1 : 0;
+    return 0;
 }
 
-PlatGetWindowFn PlatGetProcAddress(PlatModule module, const char *name)
+PlatGetWindowFn PlatGetProcAddress(PlatModule, const char *)
 {
-    return module && strcmp(name, "GetConsoleWindow") == 0 ? TerminalWindow : nullptr;
+    return nullptr;
 }
 
 void PlatFreeLibrary(PlatModule)
@@ -180,17 +182,27 @@ void PlatSleep(uint32_t milliseconds)
     }
 }
 
-// Window and buffer are the terminal's size; the cursor comes from the
-// terminal's report; the attribute is the last one set.
+bool PlatGetWindowSize(PlatHandle handle, int32_t *columns, int32_t *rows)
+{
+    const int fd = TerminalFd(handle);
+    return fd >= 0 && WindowSize(fd, columns, rows);
+}
+
+// Window and buffer are the terminal's size; the cursor is where the text
+// written put it, or, when that is not known, where the terminal reports
+// it; the attribute is the last one set.
 bool PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
 {
     int32_t columns, rows, x, y;
     const int fd = TerminalFd(handle);
     if (fd < 0 || !WindowSize(fd, &columns, &rows))
         return 0;
-    fflush(stdout);  // the cursor must have passed everything written
-    if (!TtyQueryCursor(&x, &y))
-        return 0;
+    if (!TrackerCursor(&x, &y)) {
+        fflush(stdout);  // the cursor must have passed everything written
+        if (!TtyQueryCursor(&x, &y))
+            return 0;
+        TrackerPlace(x, y);
+    }
     info->size_x = (int16_t)columns;
     info->size_y = (int16_t)rows;
     info->cursor_x = (int16_t)x;
@@ -228,34 +240,60 @@ bool PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y)
     }
     char seq[32];
     const int n = snprintf(seq, sizeof seq, "\x1b[%d;%dH", (int)y + 1, (int)x + 1);
-    return WriteSequence(fd, seq, (size_t)n);
-}
-
-// Filling the whole screen clears it and its scroll-back (in the colours in
-// force); a smaller fill writes the characters and puts the cursor back.
-bool PlatFillCharacter(PlatHandle handle, char c, uint32_t count, int32_t x, int32_t y)
-{
-    int32_t columns, rows;
-    const int fd = TerminalFd(handle);
-    if (fd < 0 || !WindowSize(fd, &columns, &rows))
-        return 0;
-    if (x == 0 && y == 0 && c == ' ' && count >= (uint32_t)(columns * rows))
-        return WriteSequence(fd, "\x1b[2J\x1b[3J", 8);
-    char seq[32];
-    const int n = snprintf(seq, sizeof seq, "\x1b" "7\x1b[%d;%dH", (int)y + 1, (int)x + 1);
     if (!WriteSequence(fd, seq, (size_t)n))
         return 0;
-    const uint32_t room = (uint32_t)((rows - y) * columns - x);
-    for (uint32_t i = 0; i < count && i < room; i++) {
-        if (!WriteAll(fd, &c, 1))
-            return 0;
-    }
-    return WriteAll(fd, "\x1b" "8", 2);
+    TrackerPlace(x, y);
+    return 1;
 }
 
-// A terminal cannot recolour cells in place; the clear above already used
-// the colours in force, which is what the fill asks for.
-bool PlatFillAttribute(PlatHandle handle, uint16_t, uint32_t, int32_t, int32_t)
+// A terminal has no cells to fill by position: it clears with
+// PlatTerminalClear instead.
+bool PlatFillCharacter(PlatHandle, char, uint32_t, int32_t, int32_t)
 {
-    return TerminalFd(handle) >= 0;
+    errno = ENOTSUP;
+    return 0;
+}
+
+bool PlatFillAttribute(PlatHandle, uint16_t, uint32_t, int32_t, int32_t)
+{
+    errno = ENOTSUP;
+    return 0;
+}
+
+// ---- terminal -------------------------------------------------------------
+
+// ESC [ 2 J blanks the screen and keeps the history (ESC [ 3 J would wipe
+// it); the blank cells take the background in force.
+bool PlatTerminalClear(PlatHandle handle)
+{
+    const int fd = TerminalFd(handle);
+    if (fd < 0 || !WriteSequence(fd, "\x1b[H\x1b[2J", 7))
+        return 0;
+    TrackerPlace(0, 0);
+    return 1;
+}
+
+bool PlatTerminalBlankRestOfRow(PlatHandle handle)
+{
+    const int fd = TerminalFd(handle);
+    return fd >= 0 && WriteSequence(fd, "\x1b[K", 3);
+}
+
+// Up over the rows the prompt took, to its start, then blank everything
+// below: relative moves only, whatever the terminal says or does not say
+// about where the cursor is.
+bool PlatTerminalErasePrompt(PlatHandle handle, int32_t length)
+{
+    int32_t columns = 80, rows;
+    const int fd = TerminalFd(handle);
+    if (fd < 0)
+        return 0;
+    WindowSize(fd, &columns, &rows);
+    const int32_t prompt_rows = length > 0 ? (length - 1) / columns + 1 : 1;
+    char seq[32];
+    const int n = snprintf(seq, sizeof seq, "\x1b[%dA\r\x1b[J", (int)prompt_rows);
+    if (!WriteSequence(fd, seq, (size_t)n))
+        return 0;
+    TrackerUpToColumnZero(prompt_rows);
+    return 1;
 }

@@ -109,6 +109,16 @@ void PlatSleep(uint32_t milliseconds)
     Sleep(milliseconds);
 }
 
+bool PlatGetWindowSize(PlatHandle handle, int32_t *columns, int32_t *rows)
+{
+    CONSOLE_SCREEN_BUFFER_INFO csbi;
+    if (!GetConsoleScreenBufferInfo((HANDLE)handle, &csbi))
+        return 0;
+    *columns = csbi.srWindow.Right - csbi.srWindow.Left + 1;
+    *rows = csbi.srWindow.Bottom - csbi.srWindow.Top + 1;
+    return 1;
+}
+
 bool PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
 {
     CONSOLE_SCREEN_BUFFER_INFO csbi;
@@ -155,4 +165,31 @@ bool PlatFillAttribute(PlatHandle handle, uint16_t attribute, uint32_t count,
 {
     DWORD written;
     return FillConsoleOutputAttribute((HANDLE)handle, attribute, count, Cell(x, y), &written);
+}
+
+// ---- terminal -------------------------------------------------------------
+// The console is no terminal: the console library clears, blanks and erases
+// by position in its cells.
+
+bool PlatTerminalClear(PlatHandle)
+{
+    return 0;
+}
+
+bool PlatTerminalBlankRestOfRow(PlatHandle)
+{
+    return 0;
+}
+
+bool PlatTerminalErasePrompt(PlatHandle, int32_t)
+{
+    return 0;
+}
+
+// ---- command line ---------------------------------------------------------
+
+// Only the switch table counts: "--help" is the unknown switch "/-help".
+bool PlatLongOptions()
+{
+    return 0;
 }

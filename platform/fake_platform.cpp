@@ -16,6 +16,12 @@ void FakeReset()
     state = FakeState();
 }
 
+void FakeUseTerminal()
+{
+    state.terminal = true;
+    state.console.wrap_deferred = true;
+}
+
 PlatFindData FakeEntry(int year, int month, int day, int hour, int minute, int second,
                        uint64_t size)
 {
@@ -43,24 +49,48 @@ void FakeConsole::Put(char c)
 {
     if (c == '\r') {
         x = 0;
+        wrap_pending = false;
         return;
     }
     if (c == '\n') {
         x = 0;
         y++;
+        wrap_pending = false;
     } else {
+        if (wrap_pending) {
+            x = 0;
+            y++;
+            wrap_pending = false;
+            if (y == height) {
+                history.push_back(Row(0));
+                cells.erase(cells.begin(), cells.begin() + width);
+                cells.resize((size_t)(width * height));
+                y = height - 1;
+            }
+        }
         cells[y * width + x].c = c;
         cells[y * width + x].attr = attr;
-        if (++x == width) {
+        if (x + 1 < width) {
+            x++;
+        } else if (wrap_deferred) {
+            wrap_pending = true;
+        } else {
             x = 0;
             y++;
         }
     }
     if (y == height) {  // scroll the buffer up a row
+        history.push_back(Row(0));
         cells.erase(cells.begin(), cells.begin() + width);
         cells.resize((size_t)(width * height));
         y = height - 1;
     }
+}
+
+void FakeConsole::BlankFrom(int col, int row, int count)
+{
+    for (size_t i = (size_t)(row * width + col); count > 0 && i < cells.size(); i++, count--)
+        cells[i] = {' ', attr};
 }
 
 std::string FakeConsole::Row(int row) const
@@ -91,6 +121,16 @@ int32_t PlatStandardOffsetWest()
 bool PlatSlashNamesAreFiles()
 {
     return state.slash_names_are_files;
+}
+
+bool PlatLongOptions()
+{
+    return state.long_options;
+}
+
+bool PlatHelpIsPaged()
+{
+    return state.help_paged;
 }
 
 // ---- standard output ------------------------------------------------------
@@ -263,6 +303,15 @@ static bool IsConsole(PlatHandle handle)
     return false;
 }
 
+bool PlatGetWindowSize(PlatHandle handle, int32_t *columns, int32_t *rows)
+{
+    if (!IsConsole(handle))
+        return 0;
+    *columns = state.console.right - state.console.left + 1;
+    *rows = state.console.bottom - state.console.top + 1;
+    return 1;
+}
+
 bool PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
 {
     if (!IsConsole(handle))
@@ -316,6 +365,51 @@ bool PlatFillAttribute(PlatHandle handle, uint16_t attribute, uint32_t count,
     return FillCells(handle, count, x, y, [attribute](FakeCell &cell) { cell.attr = attribute; });
 }
 
+// ---- terminal -------------------------------------------------------------
+
+static bool IsTerminal(PlatHandle handle)
+{
+    return state.terminal && IsConsole(handle);
+}
+
+bool PlatTerminalClear(PlatHandle handle)
+{
+    if (!IsTerminal(handle))
+        return 0;
+    Call("TerminalClear");
+    FakeConsole &c = state.console;
+    for (int row = 0; row < c.height; row++)
+        c.history.push_back(c.Row(row));
+    c.BlankFrom(0, 0, c.width * c.height);
+    c.x = c.y = 0;
+    c.wrap_pending = false;
+    return 1;
+}
+
+bool PlatTerminalBlankRestOfRow(PlatHandle handle)
+{
+    if (!IsTerminal(handle))
+        return 0;
+    Call("TerminalBlankRestOfRow");
+    FakeConsole &c = state.console;
+    c.BlankFrom(c.x, c.y, c.width - c.x);
+    return 1;
+}
+
+bool PlatTerminalErasePrompt(PlatHandle handle, int32_t length)
+{
+    if (!IsTerminal(handle))
+        return 0;
+    Call("TerminalErasePrompt(" + std::to_string(length) + ")");
+    FakeConsole &c = state.console;
+    const int rows = length > 0 ? (length - 1) / c.width + 1 : 1;
+    c.y = c.y > rows ? c.y - rows : 0;
+    c.x = 0;
+    c.wrap_pending = false;
+    c.BlankFrom(0, c.y, c.width * (c.height - c.y));
+    return 1;
+}
+
 // ---- keyboard -------------------------------------------------------------
 
 // The screen as the user sees it while the program waits, then the next
@@ -347,5 +441,10 @@ int PlatReadKey()
     state.key_reads++;
     const int k = state.keys.front();
     state.keys.pop_front();
+    if (k == kPlatKeyRedraw) {
+        // The shell wrote on the screen while the program was stopped.
+        for (const char *c = "\nshell$ fg\n"; *c; c++)
+            state.console.Put(*c);
+    }
     return k;
 }

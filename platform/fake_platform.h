@@ -19,7 +19,8 @@ struct FakeCell {
     uint16_t attr = 7;
 };
 
-// A console screen buffer with a window onto it.
+// A console screen buffer with a window onto it; or, with wrap_deferred, a
+// terminal's screen.
 struct FakeConsole {
     bool readable = true;             // the output handle is a console
     int width = 80, height = 25;      // the buffer
@@ -27,9 +28,15 @@ struct FakeConsole {
     int x = 0, y = 0;                 // the cursor
     uint16_t attr = 7;
     std::vector<FakeCell> cells = std::vector<FakeCell>(80 * 25);
+    // A terminal leaves the cursor in the last column until the next
+    // character wraps; a console wraps at once.
+    bool wrap_deferred = false;
+    bool wrap_pending = false;
+    std::vector<std::string> history;  // rows scrolled or cleared off, oldest first
 
     void Resize(int w, int h);        // buffer and window w x h, cleared
     void Put(char c);                 // writes at the cursor, wraps, scrolls
+    void BlankFrom(int col, int row, int count);  // count cells, row after row
     std::string Row(int row) const;   // 0-based, trailing spaces cut
     uint16_t AttrAt(int col, int row) const { return cells[row * width + col].attr; }
 };
@@ -40,11 +47,17 @@ struct FakeState {
     std::vector<std::string> lookups;           // every PlatFindFirst path, in order
     int32_t zone_west = 0;
     int16_t slash_names_are_files = 0;
+    bool long_options = false;
 
     // standard output: the text, and whether it lands on the console too
     std::string out;
     bool stdout_is_console = true;
     int flushes = 0;
+
+    // the help: paged, and on a Windows console or (terminal) a Linux
+    // terminal, whose PlatTerminal* operations do their work
+    bool help_paged = true;
+    bool terminal = false;
 
     // console
     FakeConsole console;
@@ -65,7 +78,7 @@ struct FakeState {
 
     // keyboard: keys waiting now, and keys that arrive one group per wait
     // (a sleep, or a read with nothing waiting); the screen is kept as it
-    // was at each arrival
+    // was at each arrival.  kPlatKeyRedraw may stand among the keys.
     std::deque<int> keys;
     std::deque<std::vector<int>> typed_later;
     int key_reads = 0;
@@ -73,8 +86,12 @@ struct FakeState {
     std::vector<FakeConsole> screens;
 };
 
+// The fake's one state.
 FakeState &FakePlatform();
+// Everything back to its start: a Windows console of 80 x 25.
 void FakeReset();
+// Makes standard output a terminal (Linux) of the console's size.
+void FakeUseTerminal();
 
 // A file entry with a UTC last-write time and a size.
 PlatFindData FakeEntry(int year, int month, int day, int hour, int minute, int second,

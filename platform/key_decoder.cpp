@@ -162,3 +162,22 @@ int DecodeKeySequence(const unsigned char *seq, int length, int codes[2])
         return Unknown(codes);
     return Emit((Key)key, mod, codes);
 }
+
+bool IsCursorReport(const unsigned char *seq, int length)
+{
+    if (length < 6 || seq[0] != 0x1b || seq[1] != '[' || seq[length - 1] != 'R')
+        return false;
+    int numbers = 1;
+    bool digit_before = false;
+    for (int i = 2; i < length - 1; i++) {
+        if (seq[i] >= '0' && seq[i] <= '9') {
+            digit_before = true;
+        } else if (seq[i] == ';' && digit_before && numbers == 1) {
+            numbers = 2;
+            digit_before = false;
+        } else {
+            return false;
+        }
+    }
+    return numbers == 2 && digit_before;
+}

@@ -13,4 +13,9 @@ enum { kKeySequenceMax = 16 };
 // of 0 that is neither Esc nor a navigation key.
 int DecodeKeySequence(const unsigned char *seq, int length, int codes[2]);
 
+// True when the sequence has the shape of a cursor-position report,
+// ESC [ row ; column R (which some keyboards also send for F3 with a
+// modifier, so only a report that was asked for is taken as one).
+bool IsCursorReport(const unsigned char *seq, int length);
+
 #endif

@@ -57,4 +57,24 @@ TEST(DecodeKeySequence, Table)
         EXPECT_EQ(Decode(c.seq), c.codes) << std::string(c.seq).substr(1);
 }
 
+// Only ESC [ digits ; digits R has a report's shape.
+TEST(IsCursorReport, Table)
+{
+    const struct {
+        const char *seq;
+        bool report;
+    } cases[] = {
+        {"\x1b[12;40R", true},    {"\x1b[1;1R", true},      {"\x1b[0001;00002R", true},
+        {"\x1b[1;2R", true},      // also Shift+F3 on some keyboards
+        {"\x1b[R", false},        {"\x1b[;5R", false},      {"\x1b[5;R", false},
+        {"\x1b[12R", false},      {"\x1b[1;2;3R", false},   {"\x1b[12;40H", false},
+        {"\x1bO1;2R", false},     {"12;40R", false},         {"\x1b[1a;2R", false},
+    };
+    for (const auto &c : cases) {
+        const std::string seq = c.seq;
+        EXPECT_EQ(IsCursorReport((const unsigned char *)seq.data(), (int)seq.size()), c.report)
+            << seq.substr(1);
+    }
+}
+
 }  // namespace

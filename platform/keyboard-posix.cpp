@@ -2,6 +2,8 @@
 // standard input), without echo, decoded into the console's key codes.
 #include "platform/platform.h"
 
+#include <unistd.h>
+
 #include "platform/key_codes.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal-posix.h"
@@ -12,28 +14,42 @@ namespace {
 const int kEscapeWaitMs = 40;
 const int kForever = -1;
 
-int second_code = -1;       // the second code of the last key, not yet read
-int16_t in_raw_mode;
-int16_t keyboard_gone;      // no controlling terminal, or it ended
-int16_t looked_since_esc;
+bool started;               // the pager's modes are wanted from now on
+int pending[2];             // codes of a key read ahead, in order
+int pending_count;
+bool redraw_due;            // kPlatKeyRedraw is the next code
 
-// Raw mode lasts from the first key operation to the end of the process.
-void EnterRawMode()
+// The pager's modes last from the first key operation to the end of the
+// process, and come back whenever the process is continued.
+void Start()
 {
-    if (!in_raw_mode && TtyRawBegin())
-        in_raw_mode = 1;
+    if (!started) {
+        started = true;
+        TtySetPagerModes();
+    }
 }
 
-// Reads one whole key sequence; -1 when the terminal is gone.
-int ReadSequence(unsigned char *seq)
+// True, once, when the process was continued and is in the foreground:
+// its modes are set again and the screen is to be drawn again.
+bool Continued()
 {
-    const int first = TtyReadByte(kForever);
+    if (!TtyTakeContinued())
+        return false;
+    TtySetPagerModes();
+    return true;
+}
+
+// Reads one whole key sequence, waiting first_wait_ms for its first byte;
+// its length, or a kInput value for that first byte.
+int ReadSequence(unsigned char *seq, int first_wait_ms)
+{
+    const int first = NextInputByte(first_wait_ms);
     if (first < 0)
-        return -1;
+        return first;
     seq[0] = (unsigned char)first;
     if (first != 0x1b)
         return 1;
-    const int second = TtyReadByte(kEscapeWaitMs);
+    const int second = NextInputByte(kEscapeWaitMs);
     if (second < 0)
         return 1;
     if (second == 0x1b) {
@@ -45,7 +61,7 @@ int ReadSequence(unsigned char *seq)
         return 2;
     int length = 2;
     for (;;) {
-        const int c = TtyReadByte(kEscapeWaitMs);
+        const int c = NextInputByte(kEscapeWaitMs);
         if (c < 0)
             return length;  // cut short: decodes as an unknown key
         if (length < kKeySequenceMax)
@@ -57,54 +73,64 @@ int ReadSequence(unsigned char *seq)
     }
 }
 
+// Reads the next key into pending, waiting first_wait_ms for it: 1 when a
+// key was read, kInputNone when none came, kInputContinued when the
+// process was continued meanwhile.  A cursor report that was asked for and
+// came late is dropped, never a key.  The end of the terminal ends the
+// process as a hang-up.
+int ReadKeyAhead(int first_wait_ms)
+{
+    for (;;) {
+        unsigned char seq[kKeySequenceMax];
+        const int length = ReadSequence(seq, first_wait_ms);
+        if (length == kInputEnd)
+            TtyHangUp();
+        if (length < 0)
+            return length;
+        if (IsCursorReport(seq, length) && TtyTakeOwedReport())
+            continue;
+        pending_count = DecodeKeySequence(seq, length, pending);
+        return 1;
+    }
+}
+
 }  // namespace
 
-// Without a keyboard an Esc waits from the second look on, so the dropping
-// of keys typed ahead ends, and the wait after it ends at once.
+bool PlatHelpIsPaged()
+{
+    return isatty(STDOUT_FILENO) && TtyFd() >= 0;
+}
+
 bool PlatKeyWaiting()
 {
-    EnterRawMode();
-    if (second_code >= 0)
-        return 1;
-    if (TtyFd() < 0)
-        keyboard_gone = 1;
-    if (keyboard_gone) {
-        const int16_t waiting = looked_since_esc;
-        looked_since_esc = 1;
-        return waiting;
+    Start();
+    for (;;) {
+        if (pending_count > 0 || redraw_due)
+            return true;
+        if (Continued()) {
+            redraw_due = true;
+            return true;
+        }
+        const int got = ReadKeyAhead(0);
+        if (got != kInputContinued)
+            return got == 1;
     }
-    if (KeyQueueSize() > 0)
-        return 1;
-    const int c = TtyReadByte(0);
-    if (c == -1)
-        return 0;
-    if (c == -2) {
-        keyboard_gone = 1;
-        looked_since_esc = 1;
-        return 1;
-    }
-    const unsigned char byte = (unsigned char)c;
-    KeyQueuePush(&byte, 1);
-    return 1;
 }
 
 int PlatReadKey()
 {
-    EnterRawMode();
-    if (second_code >= 0) {
-        const int code = second_code;
-        second_code = -1;
-        return code;
+    Start();
+    for (;;) {
+        if (pending_count > 0) {
+            const int code = pending[0];
+            pending[0] = pending[1];
+            pending_count--;
+            return code;
+        }
+        if (redraw_due || Continued()) {
+            redraw_due = false;
+            return kPlatKeyRedraw;
+        }
+        ReadKeyAhead(kForever);
     }
-    unsigned char seq[kKeySequenceMax];
-    const int length = keyboard_gone || TtyFd() < 0 ? -1 : ReadSequence(seq);
-    if (length < 0) {
-        keyboard_gone = 1;
-        looked_since_esc = 0;
-        return kKeyEsc;
-    }
-    int codes[2];
-    if (DecodeKeySequence(seq, length, codes) == 2)
-        second_code = codes[1];
-    return codes[0];
 }

@@ -3,6 +3,13 @@
 
 #include <conio.h>
 
+// The help is always paged: the console library acquires a console when
+// the process has none.
+bool PlatHelpIsPaged()
+{
+    return 1;
+}
+
 bool PlatKeyWaiting()
 {
     return _kbhit() ? 1 : 0;

@@ -1,4 +1,4 @@
-// Standard output and the command-line rule on Linux.
+// Standard output and the command-line rules on Linux.
 #include "platform/platform.h"
 
 #include <signal.h>
@@ -6,9 +6,16 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "platform/terminal-posix.h"
+
 // ---- command line ---------------------------------------------------------
 
 bool PlatSlashNamesAreFiles()
+{
+    return 1;
+}
+
+bool PlatLongOptions()
 {
     return 1;
 }
@@ -20,34 +27,47 @@ namespace {
 // Readies standard output at the first write and tells whether it is a
 // terminal.  A reader that went away must not take the exit code with it;
 // on a terminal every write reaches the screen at once, as on a console,
-// since the pager reads the cursor right after.
-int16_t PrepareStdout()
+// and moves the cursor the tracker follows.
+bool PrepareStdout()
 {
-    static int16_t terminal = -1;
+    static int terminal = -1;
     if (terminal < 0) {
         signal(SIGPIPE, SIG_IGN);
         terminal = isatty(STDOUT_FILENO) ? 1 : 0;
     }
-    return terminal;
+    return terminal == 1;
 }
 
 }  // namespace
 
 int OutVPrintf(const char *format, va_list args)
 {
-    const int16_t terminal = PrepareStdout();
-    const int n = vfprintf(stdout, format, args);
-    if (terminal)
-        fflush(stdout);
+    if (!PrepareStdout())
+        return vfprintf(stdout, format, args);
+    char text[4096];
+    va_list copy;
+    va_copy(copy, args);
+    const int n = vsnprintf(text, sizeof text, format, copy);
+    va_end(copy);
+    if (n >= 0 && (size_t)n < sizeof text) {
+        fwrite(text, 1, (size_t)n, stdout);
+        TrackerWrote(text, (size_t)n);
+    } else {
+        vfprintf(stdout, format, args);
+        TrackerForget();  // too long to follow
+    }
+    fflush(stdout);
     return n;
 }
 
 void OutPutChar(char c)
 {
-    const int16_t terminal = PrepareStdout();
+    const bool terminal = PrepareStdout();
     putchar((unsigned char)c);
-    if (terminal)
+    if (terminal) {
         fflush(stdout);
+        TrackerWrote(&c, 1);
+    }
 }
 
 void OutFlush()

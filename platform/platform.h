@@ -1,10 +1,18 @@
 // The one seam between the program's logic and the operating system.
 //
 // Every routine the comparison, the console library and the pager need from
-// the system is declared here and implemented three times: the *-win32.cpp
-// files (the real Windows calls), the *-posix.cpp files (Linux stand-ins,
-// over a terminal) and fake_platform.cpp (a recording fake for the unit
-// tests).  Handles and windows cross the seam as integers; 0 is "none".
+// the system is declared here, shaped by what its callers need, and
+// implemented three times: the *-win32.cpp files (the Windows console and
+// files), the *-posix.cpp files (a Linux terminal and files) and
+// fake_platform.cpp (a recording fake for the unit tests).  Handles and
+// windows cross the seam as integers; 0 is "none".
+//
+// The Windows console is a buffer of cells that the console library reads
+// and fills by position; a Linux terminal is a stream of text and control
+// sequences whose cursor moves relative to where it is.  The PlatTerminal*
+// operations do on a terminal what the library does cell by cell on a
+// console; on a console they answer false, and the library goes on the
+// console's way.
 #ifndef PAIRVEX_PLATFORM_H
 #define PAIRVEX_PLATFORM_H
 
@@ -42,16 +50,33 @@ int32_t PlatStandardOffsetWest();
 
 // ---- command line ---------------------------------------------------------
 
-// 1 when an argument that starts with "/" but matches no switch is a file
-// name (absolute paths on Linux); 0 when every "/" argument is a switch.
+// True when an argument that starts with "/" but matches no switch is a
+// file name (absolute paths on Linux); false when every "/" argument is a
+// switch.
 bool PlatSlashNamesAreFiles();
+// True where "--help" and "--version" are understood, as every command of
+// the system understands them (Linux); false where only the switch table
+// counts (Windows).
+bool PlatLongOptions();
 
 // ---- standard output (the run-time library's buffered stream) ----------
 
+// Formats to standard output; returns the formatter's count of characters.
 int OutPrintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// OutPrintf with the arguments as a list.
 int OutVPrintf(const char *format, va_list args);
+// Writes one character to standard output.
 void OutPutChar(char c);
+// Writes out whatever standard output still holds.
 void OutFlush();
+
+// ---- the help --------------------------------------------------------------
+
+// True when the help is to be shown a page at a time and read keys: always
+// on Windows; on Linux when standard output is a terminal and there is a
+// keyboard (a controlling terminal).  False: the help is written as plain
+// lines and the run ends without waiting.
+bool PlatHelpIsPaged();
 
 // ---- console --------------------------------------------------------------
 
@@ -65,46 +90,65 @@ const PlatHandle kPlatInvalidHandle = -1;
 
 enum PlatStdHandle { kPlatStdInput, kPlatStdOutput, kPlatStdError };
 
-// Nonzero when a new console was created for the process.
+// True when a new console was created for the process; false when it has
+// one already or none could be made.
 bool PlatAllocConsole();
+// Detaches the process from its console.
 void PlatFreeConsole();
-// The standard handle, kPlatInvalidHandle on failure, 0 when there is none.
+// The standard handle; kPlatInvalidHandle on failure, 0 when there is none.
 PlatHandle PlatGetStdHandle(PlatStdHandle which);
-// Nonzero when the write succeeded.  Bytes pass unchanged.
+// Writes count bytes unchanged; true when the write succeeded.
 bool PlatWriteFile(PlatHandle handle, const char *bytes, uint32_t count);
 
+// The calling thread's last error code.
 uint32_t PlatGetLastError();
-// The system's message text for an error code (0 when there is none); the
+// The system's message text for an error code, 0 when there is none; the
 // text is writable and must be given back to PlatFreeSystemMessage.
 char *PlatSystemMessage(uint32_t code);
+// Gives back a text from PlatSystemMessage.
 void PlatFreeSystemMessage(char *text);
 // A modal box with an information icon; returns when it is closed.
 void PlatMessageBox(const char *text, const char *caption);
 
+// Loads a system library by name; 0 when it cannot be loaded (Linux has no
+// library that the console library looks for).
 PlatModule PlatLoadLibrary(const char *name);
+// The window function of that name in the library; 0 when it lacks one.
 PlatGetWindowFn PlatGetProcAddress(PlatModule module, const char *name);
+// Gives back a library from PlatLoadLibrary.
 void PlatFreeLibrary(PlatModule module);
 
 // Reads the console title into buf (at most size characters); returns its
 // length, 0 when it cannot be read.
 uint32_t PlatGetConsoleTitle(char *buf, uint32_t size);
+// Sets the console title.
 void PlatSetConsoleTitle(const char *title);
-// The first top-level window of the class (any class when 0) with the title.
+// The first top-level window of the class (any class when 0) with the
+// title; 0 when there is none.
 PlatWindow PlatFindWindow(const char *window_class, const char *title);
-// Takes the small (big = 0) or big icon off the window.
+// Takes the small (big false) or big icon off the window.
 void PlatRemoveWindowIcon(PlatWindow window, bool big);
 
+// Milliseconds since the system started (wraps).
 uint32_t PlatTickCount();
+// The process id.
 uint32_t PlatProcessId();
+// Waits that many milliseconds.
 void PlatSleep(uint32_t milliseconds);
 
 // ---- keyboard -------------------------------------------------------------
 
-// Nonzero when a key is waiting to be read.
+// What PlatReadKey gives, once, after the program was stopped and has been
+// continued (Linux): others have drawn on the screen meanwhile, so it must
+// be drawn again.  Outside the console's key codes 0 to 255.
+const int kPlatKeyRedraw = 256;
+
+// True when a key (or kPlatKeyRedraw) is waiting to be read; also at the
+// end of the keyboard's input, which reads as Esc.
 bool PlatKeyWaiting();
 // Reads one key code without echo, waiting for one when none is waiting.
 // A navigation key gives 224 and then its second code on the next read; a
-// function key 0 and then its second code.
+// function key 0 and then its second code.  Esc when the keyboard is gone.
 int PlatReadKey();
 
 // ---- screen buffer --------------------------------------------------------
@@ -117,15 +161,38 @@ struct PlatScreenInfo {
     int16_t left, top, right, bottom;  // the visible window, inclusive
 };
 
-// Nonzero when the handle is a console screen buffer and info was filled.
+// The visible window's width and height in cells; false (both left alone)
+// when the handle is no console or terminal.
+bool PlatGetWindowSize(PlatHandle handle, int32_t *columns, int32_t *rows);
+// Fills info; false when the handle is no console or terminal, or the
+// cursor's place cannot be learnt.
 bool PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info);
+// Later text takes the attribute; true on success.
 bool PlatSetTextAttribute(PlatHandle handle, uint16_t attribute);
+// Moves the cursor to column x, row y (from 0); false when it is outside
+// the buffer or the handle is no screen.
 bool PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y);
-// Fill count cells from (x, y) on, row after row, with a character (the
-// cells keep their attributes) or with an attribute (they keep their
-// characters).
+// Fills count cells from (x, y) on, row after row, with the character;
+// the cells keep their attributes.  True on success; false where there are
+// no cells to fill by position (a terminal).
 bool PlatFillCharacter(PlatHandle handle, char c, uint32_t count, int32_t x, int32_t y);
+// The same with the attribute; the cells keep their characters.
 bool PlatFillAttribute(PlatHandle handle, uint16_t attribute, uint32_t count,
-                          int32_t x, int32_t y);
+                       int32_t x, int32_t y);
+
+// ---- terminal --------------------------------------------------------------
+// Each writes after the text already sent to standard output and returns
+// true on a terminal; false, doing nothing, on a console or any other
+// handle.
+
+// Blanks the visible screen in the colours in force and puts the cursor at
+// the top-left; what was on the screen stays in the terminal's history.
+bool PlatTerminalClear(PlatHandle handle);
+// Blanks the cursor's row from the cursor to its end; the cursor stays.
+bool PlatTerminalBlankRestOfRow(PlatHandle handle);
+// Erases a prompt of `length` characters that began a row and was ended
+// by a newline (the cursor at the start of the row after it, however many
+// rows it wrapped onto), and leaves the cursor where the prompt began.
+bool PlatTerminalErasePrompt(PlatHandle handle, int32_t length);
 
 #endif

@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -17,52 +18,130 @@ namespace {
 const int kReportTimeoutMs = 150;
 
 int tty_fd = -2;              // -2 not opened yet
-int raw_depth;
-struct termios original_mode;
-int16_t have_original_mode;
-int16_t report_unanswered;    // the terminal once did not answer at all
+
+// The pager's modes and the user's.  The signal handlers read these.
+struct termios user_modes;
+volatile sig_atomic_t pager_modes_set;
+volatile sig_atomic_t continued;
+int continue_pipe[2] = {-1, -1};  // written by the SIGCONT handler, to wake a wait
+
+bool report_unanswered;       // the terminal once did not answer at all
+int reports_owed;             // asked for and not read yet
 
 unsigned char key_queue[512];
 int key_head, key_count;
 
-void RestoreOriginalMode()
+CursorTrack tracker;
+
+// ---- modes and signals ----------------------------------------------------
+
+// The user's modes again, SIGTTOU blocked; `when` as for tcsetattr.
+// Async-signal-safe: the handlers call it.
+void PutUserModesBack(int when)
 {
-    if (have_original_mode && tty_fd >= 0)
-        tcsetattr(tty_fd, TCSAFLUSH, &original_mode);
+    if (!pager_modes_set || tty_fd < 0)
+        return;
+    sigset_t ttou, old;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &old);
+    tcsetattr(tty_fd, when, &user_modes);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    pager_modes_set = 0;
+}
+
+// On the way out, keys typed for the pager and not read must not reach the
+// shell.
+void PutUserModesBack()
+{
+    PutUserModesBack(TCSAFLUSH);
+}
+
+void SetHandler(int sig, void (*handler)(int))
+{
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = handler;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+}
+
+// A signal that ends the process: the user's modes back, then the end the
+// signal brings, once the handler returns and it is unblocked.
+void OnEndingSignal(int sig)
+{
+    PutUserModesBack();
+    SetHandler(sig, SIG_DFL);
+    raise(sig);
+}
+
+// Ctrl+Z: the user's modes back, then stop as the signal's default would.
+// The pager sets its modes again when it is continued.
+void OnStop(int)
+{
+    const int saved_errno = errno;
+    PutUserModesBack();
+    SetHandler(SIGTSTP, SIG_DFL);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    kill(getpid(), SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // stops here until continued
+    SetHandler(SIGTSTP, OnStop);
+    errno = saved_errno;
+}
+
+void OnContinue(int)
+{
+    const int saved_errno = errno;
+    continued = 1;
+    if (continue_pipe[1] >= 0) {
+        const char c = 'c';
+        (void)!write(continue_pipe[1], &c, 1);
+    }
+    errno = saved_errno;
 }
 
 void RestoreAtExit()
 {
-    if (raw_depth > 0)
-        RestoreOriginalMode();
+    PutUserModesBack();
 }
 
-void RestoreOnSignal(int sig)
+bool EndsProcess(int sig)
 {
-    if (raw_depth > 0)
-        RestoreOriginalMode();
-    signal(sig, SIG_DFL);
-    raise(sig);
+    switch (sig) {
+    case SIGKILL: case SIGSTOP:                             // cannot be caught
+    case SIGTSTP: case SIGTTIN: case SIGTTOU: case SIGCONT: // stop or continue
+    case SIGCHLD: case SIGURG: case SIGWINCH:               // ignored by default
+        return false;
+    default:
+        return true;
+    }
 }
 
-void InstallRestorers()
+void InstallHandlers()
 {
-    static int16_t installed;
+    static bool installed;
     if (installed)
         return;
-    installed = 1;
+    installed = true;
     atexit(RestoreAtExit);
-    static const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-    for (int sig : signals) {
-        struct sigaction sa, old;
-        // A signal the parent made us ignore stays ignored.
-        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+    if (pipe2(continue_pipe, O_NONBLOCK | O_CLOEXEC) != 0)
+        continue_pipe[0] = continue_pipe[1] = -1;
+    // Every signal the process would die of; one the parent made us ignore
+    // stays ignored, and one that has a handler already keeps it.  Numbers
+    // the C library keeps for itself refuse the handler.
+    for (int sig = 1; sig <= SIGRTMAX; sig++) {
+        struct sigaction old;
+        if (!EndsProcess(sig) || sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL)
             continue;
-        memset(&sa, 0, sizeof sa);
-        sa.sa_handler = RestoreOnSignal;
-        sigemptyset(&sa.sa_mask);
-        sigaction(sig, &sa, nullptr);
+        SetHandler(sig, OnEndingSignal);
     }
+    struct sigaction old;
+    if (sigaction(SIGTSTP, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
+        SetHandler(SIGTSTP, OnStop);
+    SetHandler(SIGCONT, OnContinue);
 }
 
 int64_t NowMs()
@@ -72,25 +151,53 @@ int64_t NowMs()
     return (int64_t)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
 }
 
-// Reads one byte from the terminal itself, waiting up to timeout_ms.
-int ReadTtyByte(int timeout_ms)
+// Empties the pipe the SIGCONT handler writes to.
+void DrainContinuePipe()
+{
+    char buf[16];
+    while (read(continue_pipe[0], buf, sizeof buf) > 0) {
+    }
+}
+
+// Waits up to timeout_ms (-1: no limit) for a byte from the terminal itself
+// and reads it; wakes early when the process is continued.
+int ReadTerminalByte(int timeout_ms)
 {
     const int fd = TtyFd();
     if (fd < 0)
-        return -2;
-    struct pollfd p = {fd, POLLIN, 0};
+        return kInputEnd;
+    struct pollfd p[2] = {{fd, POLLIN, 0}, {continue_pipe[0], POLLIN, 0}};
+    const nfds_t count = continue_pipe[0] >= 0 ? 2 : 1;
+    const int64_t deadline = NowMs() + timeout_ms;
     int r;
     do {
-        r = poll(&p, 1, timeout_ms);
+        const int64_t left = deadline - NowMs();
+        r = poll(p, count, timeout_ms < 0 ? -1 : left > 0 ? (int)left : 0);
     } while (r < 0 && errno == EINTR);
-    if (r <= 0)
-        return -1;
+    if (r < 0)
+        return kInputEnd;
+    if (r == 0)
+        return kInputNone;
+    if (continue_pipe[0] >= 0 && (p[1].revents & POLLIN)) {
+        DrainContinuePipe();
+        return kInputContinued;
+    }
     unsigned char c;
     ssize_t n;
     do {
         n = read(fd, &c, 1);
     } while (n < 0 && errno == EINTR);
-    return n == 1 ? c : -2;
+    return n == 1 ? (int)c : (int)kInputEnd;
+}
+
+int WindowSizeOf(int fd, int32_t *columns, int32_t *rows)
+{
+    struct winsize ws;
+    if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
+        return 0;
+    *columns = ws.ws_col;
+    *rows = ws.ws_row;
+    return 1;
 }
 
 }  // namespace
@@ -102,74 +209,118 @@ int TtyFd()
     return tty_fd;
 }
 
-int16_t TtyRawBegin()
+bool TtySetPagerModes()
 {
     const int fd = TtyFd();
     if (fd < 0)
-        return 0;
-    if (raw_depth == 0) {
-        if (tcgetattr(fd, &original_mode) != 0)
-            return 0;
-        have_original_mode = 1;
-        InstallRestorers();
-        struct termios raw = original_mode;
+        return false;
+    // No signal between setting the modes and noting it, or a stop could
+    // leave the pager's modes behind.
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    bool ok = true;
+    if (!pager_modes_set)
+        ok = tcgetattr(fd, &user_modes) == 0;
+    if (ok) {
+        InstallHandlers();
+        struct termios raw = user_modes;
         raw.c_lflag &= ~(tcflag_t)(ICANON | ECHO);
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
         // TCSANOW keeps bytes typed ahead: they belong to the keyboard.
-        if (tcsetattr(fd, TCSANOW, &raw) != 0)
-            return 0;
+        ok = tcsetattr(fd, TCSANOW, &raw) == 0;
+        if (ok)
+            pager_modes_set = 1;
     }
-    raw_depth++;
-    return 1;
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    return ok;
 }
 
-void TtyRawEnd()
+void TtyRestoreUserModes()
 {
-    if (raw_depth > 0 && --raw_depth == 0 && have_original_mode)
-        tcsetattr(tty_fd, TCSANOW, &original_mode);
+    PutUserModesBack();
 }
 
-int16_t TtyQueryCursor(int32_t *x, int32_t *y)
+bool TtyTakeContinued()
 {
-    if (report_unanswered || !TtyRawBegin())
-        return 0;
+    if (!continued)
+        return false;
+    const int fd = TtyFd();
+    if (fd >= 0 && tcgetpgrp(fd) != getpgrp())
+        return false;  // continued in the background: wait for the foreground
+    continued = 0;
+    TrackerForget();  // the shell wrote on the screen meanwhile
+    return true;
+}
+
+void TtyHangUp()
+{
+    PutUserModesBack();
+    SetHandler(SIGHUP, SIG_DFL);
+    kill(getpid(), SIGHUP);
+    _exit(128 + SIGHUP);  // SIGHUP blocked: end as it would have
+}
+
+int NextInputByte(int timeout_ms)
+{
+    const int queued = KeyQueuePop();
+    return queued >= 0 ? queued : ReadTerminalByte(timeout_ms);
+}
+
+bool TtyQueryCursor(int32_t *x, int32_t *y)
+{
+    const int fd = TtyFd();
+    if (report_unanswered || fd < 0)
+        return false;
+    // The answer must come back unechoed and at once.
+    const bool had_modes = pager_modes_set;
+    if (!had_modes && !TtySetPagerModes())
+        return false;
     static const char request[] = "\x1b[6n";
-    int16_t done = 0;
-    int16_t heard = 0;
+    bool done = false;
+    bool heard = false;
     ReportScanner s;
     ReportScannerReset(&s);
-    if (write(tty_fd, request, sizeof request - 1) == (ssize_t)(sizeof request - 1)) {
+    if (write(fd, request, sizeof request - 1) == (ssize_t)(sizeof request - 1)) {
+        reports_owed++;
         const int64_t deadline = NowMs() + kReportTimeoutMs;
         while (!done) {
             const int64_t left = deadline - NowMs();
-            const int c = left > 0 ? ReadTtyByte((int)left) : -1;
+            const int c = left > 0 ? ReadTerminalByte((int)left) : kInputNone;
+            if (c == kInputContinued)
+                continue;
             if (c < 0)
                 break;
-            heard = 1;
+            heard = true;
             done = ReportScannerFeed(&s, (unsigned char)c);
             KeyQueuePush(s.spill, s.spill_count);
             s.spill_count = 0;
         }
     }
-    if (!done) {
+    if (done)
+        reports_owed--;
+    else {
         ReportScannerGiveUp(&s);
         KeyQueuePush(s.spill, s.spill_count);
     }
-    TtyRawEnd();
+    if (!had_modes)
+        PutUserModesBack(TCSANOW);  // keys typed meanwhile stay for the keyboard
     if (!heard)
-        report_unanswered = 1;  // do not make every later query wait too
+        report_unanswered = true;  // do not make every later query wait too
     if (!done)
-        return 0;
+        return false;
     *x = s.column - 1;
     *y = s.row - 1;
-    return 1;
+    return true;
 }
 
-int TtyReadByte(int timeout_ms)
+bool TtyTakeOwedReport()
 {
-    const int queued = KeyQueuePop();
-    return queued >= 0 ? queued : ReadTtyByte(timeout_ms);
+    if (reports_owed == 0)
+        return false;
+    reports_owed--;
+    return true;
 }
 
 void KeyQueuePush(const unsigned char *bytes, int count)
@@ -226,14 +377,14 @@ void ReportScannerGiveUp(ReportScanner *s)
     s->row = s->column = 0;
 }
 
-int16_t ReportScannerFeed(ReportScanner *s, unsigned char byte)
+bool ReportScannerFeed(ReportScanner *s, unsigned char byte)
 {
     const int n = s->held_count;
-    const int16_t digit = byte >= '0' && byte <= '9';
+    const bool digit = byte >= '0' && byte <= '9';
     // Held bytes are bounded by the buffer, numbers by their value too
     // (leading zeros make long numbers of small value).
-    const int16_t room = n < (int)sizeof s->held;
-    int16_t keep = 0;
+    const bool room = n < (int)sizeof s->held;
+    bool keep = false;
     if (n == 0)
         keep = byte == 0x1b;
     else if (n == 1)
@@ -247,17 +398,17 @@ int16_t ReportScannerFeed(ReportScanner *s, unsigned char byte)
 
     if (!keep) {
         // Not a report after all: what was held, and then this byte afresh.
-        const int16_t had = n > 0;
+        const bool had = n > 0;
         ReportScannerGiveUp(s);
         if (had)
             return ReportScannerFeed(s, byte);
         Spill(s, byte);
-        return 0;
+        return false;
     }
     if (byte == 'R') {
         s->held_count = 0;
         s->phase = 0;
-        return 1;
+        return true;
     }
     s->held[s->held_count++] = byte;
     if (byte == ';')
@@ -266,7 +417,92 @@ int16_t ReportScannerFeed(ReportScanner *s, unsigned char byte)
         s->row = s->row * 10 + (byte - '0');
     else if (digit)
         s->column = s->column * 10 + (byte - '0');
-    return 0;
+    return false;
+}
+
+// ---- where the cursor is --------------------------------------------------
+
+static void TrackNewRow(CursorTrack *t)
+{
+    if (t->y < t->rows - 1)
+        t->y++;  // on the bottom row the screen scrolls instead
+}
+
+void CursorTrackText(CursorTrack *t, const char *bytes, size_t count)
+{
+    for (size_t i = 0; i < count && t->known; i++) {
+        const unsigned char c = (unsigned char)bytes[i];
+        if (c == '\r') {
+            t->x = 0;
+            t->pending_wrap = false;
+        } else if (c == '\n') {
+            if (t->newline_returns)
+                t->x = 0;
+            t->pending_wrap = false;
+            TrackNewRow(t);
+        } else if (c == '\b') {
+            if (t->x > 0 && !t->pending_wrap)
+                t->x--;
+            t->pending_wrap = false;
+        } else if (c == '\t') {
+            const int32_t stop = (t->x / 8 + 1) * 8;
+            t->x = stop < t->columns ? stop : t->columns - 1;
+            t->pending_wrap = false;
+        } else if (c == 0x07 || (c & 0xC0) == 0x80) {
+            // a bell, or the rest of a UTF-8 character: no move
+        } else if (c < 0x20 || c == 0x7f) {
+            t->known = false;  // a control the tracker does not follow
+        } else {
+            if (t->pending_wrap) {
+                t->x = 0;
+                TrackNewRow(t);
+                t->pending_wrap = false;
+            }
+            if (t->x == t->columns - 1)
+                t->pending_wrap = true;
+            else
+                t->x++;
+        }
+    }
+}
+
+void TrackerWrote(const char *bytes, size_t count)
+{
+    CursorTrackText(&tracker, bytes, count);
+}
+
+void TrackerPlace(int32_t x, int32_t y)
+{
+    tracker.known = WindowSizeOf(STDOUT_FILENO, &tracker.columns, &tracker.rows) != 0;
+    struct termios modes;
+    tracker.newline_returns = tcgetattr(STDOUT_FILENO, &modes) != 0 ||
+                              ((modes.c_oflag & OPOST) && (modes.c_oflag & ONLCR));
+    tracker.x = x < tracker.columns ? x : tracker.columns - 1;
+    tracker.y = y < tracker.rows ? y : tracker.rows - 1;
+    tracker.pending_wrap = false;
+}
+
+void TrackerUpToColumnZero(int32_t rows)
+{
+    tracker.y = tracker.y > rows ? tracker.y - rows : 0;
+    tracker.x = 0;
+    tracker.pending_wrap = false;
+}
+
+void TrackerForget()
+{
+    tracker.known = false;
+}
+
+bool TrackerCursor(int32_t *x, int32_t *y)
+{
+    int32_t columns, rows;
+    if (!tracker.known || !WindowSizeOf(STDOUT_FILENO, &columns, &rows) ||
+        columns != tracker.columns || rows != tracker.rows)
+        return false;
+    *x = tracker.x;
+    *y = tracker.y;
+    return true;
 }
 
 // ---- colours --------------------------------------------------------------

@@ -1,4 +1,5 @@
-// The terminal layer's pure parts: colours and the cursor report scanner.
+// The terminal layer's pure parts: colours, the cursor report scanner and
+// the cursor tracker.
 #include "platform/terminal-posix.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,45 @@ TEST(KeyQueue, KeepsBytesInOrder)
     for (int c; (c = KeyQueuePop()) >= 0;)
         got += (char)c;
     EXPECT_EQ(got, "\x1b" "6~");
+}
+
+// The cursor follows text as a terminal moves it, in a window of 10 x 3.
+TEST(CursorTrack, FollowsText)
+{
+    const struct {
+        const char *name;
+        int x, y;               // where the text starts
+        bool newline_returns;
+        std::string text;
+        bool known;
+        int to_x, to_y;
+        bool pending;
+    } cases[] = {
+        {"characters", 0, 0, true, "abc", true, 3, 0, false},
+        {"last column holds", 0, 0, true, "0123456789", true, 9, 0, true},
+        {"the next one wraps", 0, 0, true, "0123456789x", true, 1, 1, false},
+        {"newline after a full row", 0, 0, true, "0123456789\n", true, 0, 1, false},
+        {"newline without ONLCR", 5, 0, false, "\n", true, 5, 1, false},
+        {"bottom row scrolls", 4, 2, true, "\n", true, 0, 2, false},
+        {"wrap on the bottom row", 8, 2, true, "abc", true, 1, 2, false},
+        {"carriage return", 6, 1, true, "\r", true, 0, 1, false},
+        {"tab", 3, 0, true, "\t", true, 8, 0, false},
+        {"tab at the edge", 9, 0, true, "\t", true, 9, 0, false},
+        {"backspace", 3, 0, true, "\b", true, 2, 0, false},
+        {"a UTF-8 character is one", 0, 0, true, "\xc3\xa9t\xc3\xa9", true, 3, 0, false},
+        {"bell", 2, 0, true, "\a", true, 2, 0, false},
+        {"an escape is not followed", 0, 0, true, "ab\x1b[2J", false, 0, 0, false},
+    };
+    for (const auto &c : cases) {
+        CursorTrack t = {true, false, c.newline_returns, c.x, c.y, 10, 3};
+        CursorTrackText(&t, c.text.data(), c.text.size());
+        EXPECT_EQ(t.known, c.known) << c.name;
+        if (!c.known)
+            continue;
+        EXPECT_EQ(t.x, c.to_x) << c.name;
+        EXPECT_EQ(t.y, c.to_y) << c.name;
+        EXPECT_EQ(t.pending_wrap, c.pending) << c.name;
+    }
 }
 
 }  // namespace

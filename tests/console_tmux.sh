@@ -21,7 +21,7 @@ shows() {  # FILE PATTERN
     grep -q -E -- "$2" "$1"
 }
 expect "exit code 0" shows "$work/screen" '^EXIT=0$'
-expect "rows and columns read back" shows "$work/screen" '^rows=25 columns=80 cursor=10,5$'
+expect "rows and columns read back" shows "$work/screen" '^rows=25 columns=80 cursor=10,5 start=1,1$'
 expect "geometry filled and console opened" shows "$work/screen" '^geometry=1 bottom=24 right=79 cursor_row=2 opened=1\.+$'
 expect "padding stops one short of the edge" shows "$work/screen" '^geometry=.{70}$'
 # tmux writes each colour as a sequence of its own.

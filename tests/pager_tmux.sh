@@ -1,66 +1,104 @@
 #!/usr/bin/env bash
-# The help pager in a real terminal: tmux runs the program in an 80x25
-# window (and one of 300x60), presses keys and reads the screen, the title
-# and the terminal's modes back.  Then the same without any terminal.
-#   tests/pager_tmux.sh PROGRAM
+# The help pager in a real terminal: tmux runs the program in a window
+# (80x25 unless said otherwise), presses keys and reads the screen, its
+# history, the title and the terminal's modes back.  Then: the same pages
+# behind a terminal that delays what is typed and one that never reports
+# the cursor (tests/pty_relay.cpp); Ctrl+Z and fg under bash and dash;
+# signals; and standard output that is not a terminal.
+#   tests/pager_tmux.sh PROGRAM PTY_RELAY VERSION
 set -u
+. "$(dirname "$0")/test_lib.sh"
 prog=$(readlink -f "$1")
+relay=$(readlink -f "$2")
+version=$3
 sock=pairvex-pager-$$
 run=0
 work=$(mktemp -d /tmp/pairvex-pager-XXXXXX)
 trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
-failed=0
-ok() { echo "ok   $1"; }
-fail() { echo "FAIL $1"; failed=1; }
 tm() { tmux -L "$sock-$run" "$@"; }
 
-# start COMMAND [COLUMNS ROWS]: a fresh window (80x25 unless given) running
-# COMMAND, then its stty and exit code
+header='           Pairvex v1.00'
+more='-- More (PgUp, PgDn, Home, End, Esc quits) --'
+end='-- End - ESC to Close --'
+closing=' Pairvex is free to use and to share, in batch files and shell scripts alike'
+
+# start COMMAND [COLUMNS ROWS]: a fresh window running COMMAND in bash,
+# then its exit code and stty written to files
 start() {
     tm kill-server 2>/dev/null
     run=$((run + 1))
+    rm -f "$work/exit" "$work/stty"
     # The shell survives a Ctrl+C (a trap, so the program still gets it).
     tm -f /dev/null new-session -d -x "${2:-80}" -y "${3:-25}" \
         "bash -c 'trap true INT; $1; echo EXIT=\$? >$work/exit; stty -a >$work/stty; sleep 60'"
     tm set-option -g status off >/dev/null
-    rm -f "$work/exit" "$work/stty"
+}
+# shell NAME: a fresh 80x25 window running an interactive NAME (bash or
+# dash) with job control and the prompt "PROMPT> "
+shell() {
+    tm kill-server 2>/dev/null
+    run=$((run + 1))
+    local args=-i
+    [ "$1" = bash ] && args="--norc --noprofile -i"
+    tm -f /dev/null new-session -d -x 80 -y 25 \
+        "env -i PATH=$PATH HOME=$work TERM=screen PS1='PROMPT> ' $1 $args"
+    tm set-option -g status off >/dev/null
+    wait_until shows '^PROMPT>$' || fail "$1: no prompt"
 }
 screen() { tm capture-pane -p >"$work/screen"; }
-# wait_for TEXT: until the screen shows TEXT (5 s at most)
-wait_for() {
-    for _ in $(seq 1 100); do
-        screen
-        grep -q -F -- "$1" "$work/screen" && return 0
-        sleep 0.05
-    done
-    return 1
-}
+history() { tm capture-pane -p -S - -E -1 >"$work/history"; }
 row() { sed -n "${1}p" "$work/screen"; }
+shows() {  # PATTERN: the screen has a line matching it (grep -E)
+    screen
+    grep -q -E -- "$1" "$work/screen"
+}
+shows_text() {  # TEXT: the screen has a line holding it
+    screen
+    grep -q -F -- "$1" "$work/screen"
+}
+row_is() {  # N TEXT
+    screen
+    [ "$(row "$1")" = "$2" ]
+}
+rows_are() {  # N TEXT [N TEXT...]
+    screen
+    while [ $# -gt 0 ]; do
+        [ "$(row "$1")" = "$2" ] || return 1
+        shift 2
+    done
+}
 # expect_row N TEXT NAME
 expect_row() {
     if [ "$(row "$1")" = "$2" ]; then ok "$3"; else fail "$3: row $1 is '$(row "$1")'"; fi
 }
-wait_exit() {
-    for _ in $(seq 1 100); do [ -s "$work/stty" ] && return 0; sleep 0.05; done
-    return 1
-}
-modes_restored() {  # the terminal is back in canonical mode with echo
-    if grep -q -w -- '-icanon' "$work/stty" || grep -q -w -- '-echo' "$work/stty" ||
-        ! grep -q -w icanon "$work/stty"; then
-        fail "$1: terminal modes not restored"
+exited() { [ -s "$work/stty" ]; }
+exit_is() {  # CODE NAME
+    if [ "$(cat "$work/exit" 2>/dev/null)" = "EXIT=$1" ]; then
+        ok "$2: exit $1"
     else
-        ok "$1: icanon and echo restored"
+        fail "$2: $(cat "$work/exit" 2>/dev/null || echo 'still running')"
+    fi
+}
+# The screen was cleared since history_mark: tmux moves a cleared screen
+# into the history, so the history grew.
+history_size() { tm display-message -p '#{history_size}'; }
+history_mark() { mark=$(history_size); }
+cleared_since_mark() { [ "$(history_size)" -gt "$mark" ]; }
+modes_sane() {  # FILE NAME: canonical mode with echo
+    if grep -q -w -- '-icanon' "$1" || grep -q -w -- '-echo' "$1" ||
+        ! grep -q -w icanon "$1" || ! grep -q -w echo "$1"; then
+        fail "$2: terminal modes not restored"
+    else
+        ok "$2: icanon and echo"
     fi
 }
 
-more='-- More (PgUp, PgDn, Home, End, Esc quits) --'
-end='-- End - ESC to Close --'
+# ---- the pages and keys ---------------------------------------------------
 
-start "$prog /?"
-if wait_for "$more"; then ok "first More prompt"; else fail "no More prompt"; fi
-expect_row 1 "           Pairvex v1.00" "header on row 1"
+start "echo before-the-help; $prog /?"
+expect "first More prompt" wait_until row_is 24 "$more"
+expect_row 1 "$header" "header on row 1"
 expect_row 23 " /V          opt_verbose output" "line 23 on row 23"
-expect_row 24 "$more" "More prompt on row 24"
 tm capture-pane -p -e -N >"$work/colours"
 if grep -q $'^\e\\[97m\e\\[44m           Pairvex v1.00 \\{55\\}' "$work/colours"; then
     ok "header bar bright white on blue"
@@ -69,9 +107,8 @@ else
 fi
 
 tm send-keys NPage
-if wait_for "$end"; then ok "PgDn reaches the End prompt"; else fail "no End prompt after PgDn"; fi
+expect "PgDn reaches the End prompt" wait_until row_is 14 "$end"
 expect_row 1 " Errorlevels:" "PgDn clears and shows line 24 at the top"
-expect_row 14 "$end" "End prompt on row 14"
 tm capture-pane -p -e >"$work/colours"
 if sed -n 14p "$work/colours" | grep -q $'^\e\\[30m\e\\[47m-- End - ESC to Close --'; then
     ok "End prompt black on grey"
@@ -80,101 +117,201 @@ else
 fi
 
 tm send-keys End  # any other key at the End screen: again from the top
-sleep 0.3
-if wait_for "$more" && [ "$(row 1)" = "           Pairvex v1.00" ]; then ok "End at the End screen starts again"; else fail "End at the End screen"; fi
+expect "End at the End screen starts again" wait_until rows_are 1 "$header" 24 "$more"
+history_mark
 tm send-keys PPage
-sleep 0.3
-wait_for "$more"
-expect_row 24 "$more" "PgUp at the first prompt shows the first page"
+expect "PgUp at the first prompt clears" wait_until cleared_since_mark
+expect "PgUp at the first prompt shows the first page" wait_until rows_are 1 "$header" 24 "$more"
 tm send-keys Escape
-if wait_exit; then ok "Esc ends the pager"; else fail "still running after Esc"; fi
+expect "Esc ends the pager" wait_until exited
 screen
 expect_row 24 "" "Esc blanks the prompt row"
-if [ "$(cat "$work/exit")" = "EXIT=0" ]; then ok "exit code 0"; else fail "exit: $(cat "$work/exit")"; fi
+cursor=$(tm display-message -p '#{cursor_x},#{cursor_y}')
+if [ "$cursor" = "0,23" ]; then ok "after Esc the cursor starts the blanked row"; else fail "after Esc the cursor is at $cursor"; fi
+exit_is 0 "Esc"
 title=$(tm display-message -p '#{pane_title}')
 if [ "$title" = Pairvex ]; then ok "title Pairvex"; else fail "title '$title'"; fi
-modes_restored "after Esc"
+modes_sane "$work/stty" "after Esc"
+history
+if grep -q -x before-the-help "$work/history"; then ok "the history keeps what was there before"; else fail "history lost the earlier text"; fi
 
 # Ctrl+C at a More prompt still leaves the terminal as it was.
 start "$prog /?"
-wait_for "$more" >/dev/null
+wait_until row_is 24 "$more"
 tm send-keys C-c
-wait_exit || true
-if [ "$(cat "$work/exit" 2>/dev/null)" = "EXIT=130" ]; then ok "Ctrl+C ends the run"; else fail "Ctrl+C: $(cat "$work/exit" 2>/dev/null)"; fi
-modes_restored "after Ctrl+C"
+wait_until exited
+exit_is 130 "Ctrl+C"
+modes_sane "$work/stty" "after Ctrl+C"
 
 # /h asks for the help as well.  Two Escs that arrive together are two
 # keys: the first quits.
-start "$prog /h"
-wait_for "$more" >/dev/null
-tm send-keys Escape Escape
-wait_exit || true
-if [ "$(cat "$work/exit" 2>/dev/null)" = "EXIT=0" ]; then ok "/h, then Esc Esc quits"; else fail "/h, Esc Esc"; fi
+for args in /h; do
+    start "$prog $args"
+    wait_until row_is 24 "$more"
+    tm send-keys Escape Escape
+    wait_until exited
+    exit_is 0 "$args, then Esc Esc"
+done
 
 # A resize takes effect from the next line: at 14 rows the pages are 12
 # lines, so the next prompt comes right after line 24 (index 23).
 start "$prog /?"
-wait_for "$more" >/dev/null
+wait_until row_is 24 "$more"
 tm resize-window -y 14
-sleep 0.2
+wait_until test "$(tm display-message -p '#{pane_height}')" = 14
 tm send-keys Enter
 prompt_after_line_24() {
     screen
     last=$(grep -n -F -e "$more" "$work/screen" | tail -1 | cut -d: -f1)
     [ -n "$last" ] && [ "$(row $((last - 1)))" = " Errorlevels:" ]
 }
-for _ in $(seq 1 100); do prompt_after_line_24 && break; sleep 0.05; done
-if prompt_after_line_24; then
-    ok "resize: pages of the new height from the next line"
-else
-    fail "resize: prompt at row '$last'"
-fi
+expect "resize: pages of the new height from the next line" wait_until prompt_after_line_24
 tm send-keys Escape
-wait_exit || true
+wait_until exited
 
 # Fewer than two file names show the same help, but the run compared
 # nothing: exit code 3, not the 0 of "files match".
 for args in "" "onlyone /date"; do
     start "$prog $args"
-    wait_for "$more" >/dev/null
+    wait_until row_is 24 "$more"
     tm send-keys Escape
-    wait_exit || true
-    if [ "$(cat "$work/exit" 2>/dev/null)" = "EXIT=3" ]; then
-        ok "help for want of names ('$args'): exit 3"
-    else
-        fail "help for want of names ('$args'): $(cat "$work/exit" 2>/dev/null)"
-    fi
+    wait_until exited
+    exit_is 3 "help for want of names ('$args')"
 done
 
 # A terminal 300 columns wide is blanked to its last column: no "--" of
-# the More prompt under the End prompt, nothing left on the row after Esc,
-# and the cursor at the end of that row.  All 36 lines fit in 60 rows, so
-# the More prompt follows the last line, on row 37.
+# the More prompt under the End prompt, nothing left on the row after Esc.
+# All 36 lines fit in 60 rows, so the More prompt follows the last line,
+# on row 37.
 start "$prog /?" 300 60
-wait_for "$more" >/dev/null
-expect_row 37 "$more" "300x60: More prompt after the last line"
+expect "300x60: More prompt after the last line" wait_until row_is 37 "$more"
 tm send-keys Enter
-wait_for "$end" >/dev/null
-expect_row 37 "$end" "300x60: End prompt on the blanked prompt row"
+expect "300x60: End prompt on the blanked prompt row" wait_until row_is 37 "$end"
 tm send-keys Escape
-if wait_exit; then ok "300x60: Esc ends the pager"; else fail "300x60: still running after Esc"; fi
+expect "300x60: Esc ends the pager" wait_until exited
 screen
 expect_row 37 "" "300x60: Esc blanks the whole row"
 cursor=$(tm display-message -p '#{cursor_x},#{cursor_y}')
-if [ "$cursor" = "299,36" ]; then ok "300x60: cursor in the last column"; else fail "300x60: cursor at $cursor"; fi
+if [ "$cursor" = "0,36" ]; then ok "300x60: cursor at the start of that row"; else fail "300x60: cursor at $cursor"; fi
 
-# No terminal at all: the pager ends by itself.
+# ---- slow links and silent terminals --------------------------------------
+
+# pages NAME COMMAND: in 80x14 after a line of the user's, the first screen
+# and those after three PgDn presses (pages of 12 lines; the third PgDn
+# finds the End prompt alone), into NAME.0 to NAME.3.
+pages() {
+    local name=$1
+    start "echo user-line; $2 /?" 80 14
+    wait_until rows_are 12 " Pairvex c:\\tools\\essay.doc d:\\essay.doc /size" 13 "$more" &&
+        cp "$work/screen" "$work/$name.0"
+    # Nothing moves without a key: the screen after three times the longest
+    # delay the relay adds is the same.
+    sleep 1
+    screen
+    if cmp -s "$work/screen" "$work/$name.0"; then ok "$name: nothing moves without a key"; else fail "$name: the screen moved by itself"; fi
+    tm send-keys NPage
+    wait_until rows_are 12 " Errorlevels:" 13 "$more" && cp "$work/screen" "$work/$name.1"
+    tm send-keys NPage
+    wait_until rows_are 12 "$closing" 13 "$more" && cp "$work/screen" "$work/$name.2"
+    tm send-keys NPage
+    wait_until row_is 1 "$end" && cp "$work/screen" "$work/$name.3"
+    history
+    if grep -q -x user-line "$work/history"; then ok "$name: the user's line is kept above"; else fail "$name: the user's line is gone"; fi
+    tm send-keys Escape
+    wait_until exited
+    exit_is 0 "$name"
+}
+pages fast "$prog"
+pages delayed "$relay -d 300 -q $work/delayed.queries $prog"
+pages silent "$relay -r -q $work/silent.queries $prog"
+for name in delayed silent; do
+    same=1
+    for n in 0 1 2 3; do
+        cmp -s "$work/fast.$n" "$work/$name.$n" || same=0
+    done
+    if [ $same = 1 ]; then ok "$name: the same four screens as on a fast terminal"; else fail "$name: screens differ"; fi
+    queries=$(cat "$work/$name.queries" 2>/dev/null)
+    if [ "$queries" = 0 ]; then ok "$name: no cursor query on four screens"; else fail "$name: $queries cursor queries"; fi
+done
+
+# ---- stops and signals ----------------------------------------------------
+
+# Ctrl+Z, fg, Esc: the modes go back for the shell, come back for the
+# pager, which draws its page again, and Esc quits.
+for sh in bash dash; do
+    shell $sh
+    tm send-keys "$prog /?" Enter
+    wait_until row_is 24 "$more"
+    tm send-keys C-z
+    wait_until shows 'Stopped'
+    tm send-keys "stty -a >$work/stty.stopped" Enter
+    wait_until test -s "$work/stty.stopped"
+    modes_sane "$work/stty.stopped" "$sh: stopped by Ctrl+Z"
+    history_mark
+    tm send-keys fg Enter
+    expect "$sh: fg draws the page again" wait_until rows_are 1 "$header" 24 "$more"
+    tm send-keys Escape
+    # The prompt starts the row the pager blanked.
+    expect "$sh: Esc quits after fg" wait_until row_is 24 "PROMPT>"
+    tm send-keys "stty -a >$work/stty.$sh" Enter
+    wait_until test -s "$work/stty.$sh"
+    modes_sane "$work/stty.$sh" "$sh: Ctrl+Z, fg, Esc"
+done
+
+# kill %1 on the stopped pager ends it: its reset from the background does
+# not stop it again.
+shell bash
+tm send-keys "$prog /?" Enter
+wait_until row_is 24 "$more"
+tm send-keys C-z
+wait_until shows 'Stopped'
+tm send-keys "p=\$(jobs -p %1); kill %1; while kill -0 \$p 2>/dev/null; do sleep 0.05; done; stty -a >$work/stty.killed" Enter
+expect "kill %1 ends the stopped pager" wait_until test -s "$work/stty.killed"
+[ -s "$work/stty.killed" ] && modes_sane "$work/stty.killed" "after kill %1"
+
+# Signals that end the process put the modes back first.
+for sig in USR1 ALRM; do
+    start "sh -c \"echo \\\$\\\$ >$work/pid; exec $prog /?\""
+    wait_until row_is 24 "$more"
+    kill -s $sig "$(cat "$work/pid")"
+    wait_until exited
+    exit_is $((128 + $(kill -l $sig))) "SIG$sig"
+    modes_sane "$work/stty" "after SIG$sig"
+done
+
+# ---- standard output that is no terminal ----------------------------------
+
+# The whole help in a window tall enough, for the plain lines to match.
+start "$prog /?" 80 40
+wait_until row_is 37 "$more"
+head -36 "$work/screen" >"$work/help.screen"
+tm send-keys Escape
+wait_until exited
+
+# To a file or a pipe, from a terminal: the 36 lines and nothing else, at
+# once, without a key; the exit code as for the help on a terminal.
+plain_help() {  # FILE NAME
+    if cmp -s "$1" "$work/help.screen"; then ok "$2: the 36 lines"; else fail "$2: $(od -c "$1" | head -3)"; fi
+}
+start "$prog /? >$work/to-file"
+wait_until exited
+exit_is 0 "help to a file"
+plain_help "$work/to-file" "help to a file"
+start "$prog onlyone | cat >$work/to-pipe; (exit \${PIPESTATUS[0]})"
+wait_until exited
+exit_is 3 "help for want of names to a pipe"
+plain_help "$work/to-pipe" "help to a pipe"
+
+# No terminal at all.
 timeout 20 setsid "$prog" /? </dev/null >"$work/out" 2>&1
 rc=$?
 if [ $rc = 0 ]; then ok "no terminal: exit 0"; else fail "no terminal: exit $rc"; fi
-if grep -q $'\e' "$work/out"; then fail "no terminal: escape bytes written"; else ok "no terminal: no escape bytes"; fi
-if grep -q -F -e "$more" "$work/out"; then ok "no terminal: text and prompt written"; else fail "no terminal: no prompt"; fi
-timeout 20 setsid "$prog" onlyone </dev/null >"$work/out" 2>&1
-rc=$?
-if [ $rc = 3 ]; then ok "no terminal, one name: exit 3"; else fail "no terminal, one name: exit $rc"; fi
-timeout 20 setsid "$prog" </dev/null >"$work/out" 2>&1
-rc=$?
-if [ $rc = 3 ]; then ok "no terminal, no arguments: exit 3"; else fail "no terminal, no arguments: exit $rc"; fi
+plain_help "$work/out" "no terminal"
+for args in onlyone ""; do
+    timeout 20 setsid "$prog" $args </dev/null >"$work/out" 2>&1
+    rc=$?
+    if [ $rc = 3 ]; then ok "no terminal, '$args': exit 3"; else fail "no terminal, '$args': exit $rc"; fi
+done
 
 [ $failed = 0 ] || { echo "--- last screen"; cat "$work/screen"; }
 exit $failed
