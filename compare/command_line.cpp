@@ -1,5 +1,8 @@
 // The command-line walk.
 #include "compare/compare.h"
+
+#include <string.h>
+
 #include "platform/platform.h"
 
 namespace {
@@ -38,7 +41,7 @@ bool SwitchEquals(const char *arg, const char *name)
     }
 }
 
-WalkResult WalkArguments(int argc, char **argv, bool slash_names_are_files,
+WalkResult WalkArguments(int argc, char **argv, bool slash_names_are_files, bool long_options,
                          Options *options, const char **file1, const char **file2)
 {
     Options opts = {kModeSize, 0, 0, 0};
@@ -49,6 +52,10 @@ WalkResult WalkArguments(int argc, char **argv, bool slash_names_are_files,
 
     for (int n = 1; n < argc; n++) {
         char *arg = argv[n];
+        if (long_options && (strcmp(arg, "--help") == 0 || strcmp(arg, "--version") == 0)) {
+            *options = opts;
+            return arg[2] == 'h' ? kWalkHelp : kWalkVersion;
+        }
         const int16_t dash = arg[0] == '-';
         if (dash)
             arg[0] = '/';

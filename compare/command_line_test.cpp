@@ -16,13 +16,14 @@ struct Walk {
     const char *file2 = nullptr;
     WalkResult result;
 
-    Walk(std::vector<std::string> a, bool slash_names_are_files = 0) : args(std::move(a))
+    Walk(std::vector<std::string> a, bool slash_names_are_files = 0, bool long_options = 0)
+        : args(std::move(a))
     {
         args.insert(args.begin(), "pairvex");
         for (auto &s : args)
             argv.push_back(&s[0]);
         result = WalkArguments((int)argv.size(), argv.data(), slash_names_are_files,
-                               &options, &file1, &file2);
+                               long_options, &options, &file1, &file2);
     }
 };
 
@@ -153,6 +154,32 @@ TEST(WalkArguments, SlashNamesAsFiles)
             EXPECT_STREQ(w.file1, c.file1);
         }
     }
+}
+
+// With long_options (Linux), "--help" asks for the help and "--version" for
+// the version, spelt exactly so; without, both are unknown switches.
+TEST(WalkArguments, LongOptions)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool rule;
+        WalkResult result;
+    } cases[] = {
+        {{"--help"}, 1, kWalkHelp},
+        {{"--version"}, 1, kWalkVersion},
+        {{"a", "b", "--version"}, 1, kWalkVersion},
+        {{"a", "--help", "b"}, 1, kWalkHelp},
+        {{"--version", "--help"}, 1, kWalkVersion},
+        {{"a", "b", "c", "--help"}, 1, kWalkTooMany},  // the third name came first
+        {{"--HELP", "a", "b"}, 1, kWalkCompare},
+        {{"--Version", "a", "b"}, 1, kWalkCompare},
+        {{"--help", "a", "b"}, 0, kWalkCompare},
+        {{"--version", "a", "b"}, 0, kWalkCompare},
+        {{"--help"}, 0, kWalkTooFew},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Walk(c.args, 1, c.rule).result, c.result)
+            << ::testing::PrintToString(c.args) << " rule " << c.rule;
 }
 
 }  // namespace

@@ -31,13 +31,16 @@ enum WalkResult {
     kWalkHelp,      // a help switch came first
     kWalkTooFew,    // fewer than two file names
     kWalkTooMany,   // a third file name came first
+    kWalkVersion,   // "--version" came first (with long_options)
 };
 
 // Walks the arguments once, left to right, and fills options, file1 and
 // file2 (0 for a name not given).  Stops at a help switch or at a third file
 // name.  May turn a leading "-" of an argument into "/".
 // slash_names_are_files: an unknown "/..." argument is a file name.
-WalkResult WalkArguments(int argc, char **argv, bool slash_names_are_files,
+// long_options: "--help" is a help switch and "--version" asks for the
+// version (exactly so spelt); otherwise both are unknown switches.
+WalkResult WalkArguments(int argc, char **argv, bool slash_names_are_files, bool long_options,
                          Options *options, const char **file1, const char **file2);
 
 // Whether the texts are equal, folding only the ASCII letters A to Z.
@@ -47,8 +50,8 @@ bool SwitchEquals(const char *arg, const char *name);
 void ReportTooMany();
 
 // The whole command: walks the arguments (entry 0 is the program's path)
-// and acts on the result: the help, the message for a third name, or the
-// comparison.  Returns the exit code.
+// and acts on the result: the help, the version, the message for a third
+// name, or the comparison.  Returns the exit code.
 int PairvexMain(int argc, char **argv);
 
 // Queries both files, writes the verdict and returns the Outcome.

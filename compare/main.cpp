@@ -4,13 +4,15 @@
 #include "compare/compare.h"
 #include "help/help.h"
 #include "platform/platform.h"
+#include "version.h"
 
 int PairvexMain(int argc, char **argv)
 {
     Options options;
     const char *file1;
     const char *file2;
-    switch (WalkArguments(argc, argv, PlatSlashNamesAreFiles(), &options, &file1, &file2)) {
+    switch (WalkArguments(argc, argv, PlatSlashNamesAreFiles(), PlatLongOptions(), &options,
+                          &file1, &file2)) {
     case kWalkCompare:
         return CompareFiles(&options, file1, file2);
     case kWalkHelp:
@@ -24,6 +26,9 @@ int PairvexMain(int argc, char **argv)
     case kWalkTooMany:
         ReportTooMany();
         return kOutcomeNotFound;
+    case kWalkVersion:
+        OutPrintf("pairvex %s\n", PAIRVEX_VERSION);
+        return 0;
     }
     return kOutcomeUnexpected;
 }

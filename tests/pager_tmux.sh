@@ -143,9 +143,9 @@ wait_until exited
 exit_is 130 "Ctrl+C"
 modes_sane "$work/stty" "after Ctrl+C"
 
-# /h asks for the help as well.  Two Escs that arrive together are two
-# keys: the first quits.
-for args in /h; do
+# /h asks for the help as well, and so does --help.  Two Escs that arrive
+# together are two keys: the first quits.
+for args in /h --help; do
     start "$prog $args"
     wait_until row_is 24 "$more"
     tm send-keys Escape Escape
@@ -312,6 +312,15 @@ for args in onlyone ""; do
     rc=$?
     if [ $rc = 3 ]; then ok "no terminal, '$args': exit 3"; else fail "no terminal, '$args': exit $rc"; fi
 done
+
+# --version: the name and the version from the build.
+"$prog" --version >"$work/out" 2>&1
+rc=$?
+if [ $rc = 0 ] && [ "$(cat "$work/out")" = "pairvex $version" ] && [ "$(wc -l <"$work/out")" = 1 ]; then
+    ok "--version"
+else
+    fail "--version: exit $rc, '$(cat "$work/out")'"
+fi
 
 [ $failed = 0 ] || { echo "--- last screen"; cat "$work/screen"; }
 exit $failed
