@@ -56,7 +56,7 @@ const char *BaseName(const char *path)
     // continues a character.
     const char *base = path + start;
     int32_t bytes = 0;
-    for (int32_t characters = 0; base[bytes] != '\0' && bytes < kBaseNameSize - 1; bytes++) {
+    for (int32_t characters = 0; bytes < kBaseNameSize - 1 && base[bytes] != '\0'; bytes++) {
         if ((base[bytes] & 0xC0) != 0x80 && ++characters > kBaseNameCharacters)
             break;
     }

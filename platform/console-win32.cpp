@@ -185,11 +185,3 @@ bool PlatTerminalErasePrompt(PlatHandle, int32_t)
 {
     return 0;
 }
-
-// ---- command line ---------------------------------------------------------
-
-// Only the switch table counts: "--help" is the unknown switch "/-help".
-bool PlatLongOptions()
-{
-    return 0;
-}

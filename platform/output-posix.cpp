@@ -12,12 +12,12 @@
 
 bool PlatSlashNamesAreFiles()
 {
-    return 1;
+    return true;
 }
 
 bool PlatLongOptions()
 {
-    return 1;
+    return true;
 }
 
 // ---- standard output ------------------------------------------------------

@@ -23,9 +23,16 @@ int _dowildcard = 0;
 
 // ---- command line ---------------------------------------------------------
 
+// Every argument that starts with "/" or "-" is a switch or ignored.
 bool PlatSlashNamesAreFiles()
 {
-    return 0;
+    return false;
+}
+
+// Only the switch table counts: "--help" is the unknown switch "/-help".
+bool PlatLongOptions()
+{
+    return false;
 }
 
 // ---- standard output ------------------------------------------------------
