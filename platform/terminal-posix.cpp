@@ -397,12 +397,13 @@ bool ReportScannerFeed(ReportScanner *s, unsigned char byte)
         keep = s->phase == 1 && s->held[n - 1] != ';';
 
     if (!keep) {
-        // Not a report after all: what was held, and then this byte afresh.
-        const bool had = n > 0;
+        // Not a report after all: what was held goes on, and this byte is
+        // taken afresh, where only an ESC can begin a report.
         ReportScannerGiveUp(s);
-        if (had)
-            return ReportScannerFeed(s, byte);
-        Spill(s, byte);
+        if (byte == 0x1b)
+            s->held[s->held_count++] = byte;
+        else
+            Spill(s, byte);
         return false;
     }
     if (byte == 'R') {
