@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Start-up cost of one comparison, side by side with the floor (a static C
-# program making the same six stat calls) and coreutils `test a -nt b`.
+# Start-up cost of one comparison, side by side with the floor (a C program
+# making the same six stat calls, linked statically and, like pairvex, with
+# the shared C library) and coreutils `test a -nt b`.
 # Wildcard lookups on large trees are in bench/wildcards.sh.
 #
 #   bench/startup.sh [build/linux/pairvex]
@@ -12,6 +13,7 @@ scripts/install_deps.sh valgrind hyperfine gcc
 work=$(mktemp -d /tmp/pairvex-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 gcc -O2 -static -o "$work/floor" bench/floor.c
+gcc -O2 -Wl,-z,relro -Wl,-z,now -o "$work/floor-shared" bench/floor.c
 printf 12345 >"$work/a"
 printf 123456 >"$work/b"
 testbin=$(command -v test)  # coreutils /usr/bin/test, not the shell builtin
@@ -25,11 +27,15 @@ instructions() {
 echo "== instructions (callgrind), Size mode =="
 p=$(instructions "$prog" "$work/a" "$work/b")
 f=$(instructions "$work/floor" "$work/a" "$work/b")
+d=$(instructions "$work/floor-shared" "$work/a" "$work/b")
 t=$(instructions "$testbin" "$work/a" -nt "$work/b")
-printf '%-28s %10s\n' "pairvex a b" "$p" "floor (static C)" "$f" "coreutils test a -nt b" "$t"
-awk -v p="$p" -v f="$f" -v t="$t" 'BEGIN { printf "pairvex / floor = %.2f   pairvex / test = %.2f\n", p / f, p / t }'
+printf '%-28s %10s\n' "pairvex a b" "$p" "floor (static C)" "$f" "floor (shared C library)" "$d" \
+    "coreutils test a -nt b" "$t"
+awk -v p="$p" -v d="$d" -v t="$t" \
+    'BEGIN { printf "pairvex / shared floor = %.2f   pairvex / test = %.2f\n", p / d, p / t }'
 
 echo "== wall time (hyperfine) =="
 hyperfine -N -i --warmup 50 --runs 2000 --style basic \
-    "$prog $work/a $work/b" "$work/floor $work/a $work/b" "$testbin $work/a -nt $work/b" 2>&1 |
+    "$prog $work/a $work/b" "$work/floor $work/a $work/b" "$work/floor-shared $work/a $work/b" \
+    "$testbin $work/a -nt $work/b" 2>&1 |
     grep -E 'Benchmark|Time \(mean'
