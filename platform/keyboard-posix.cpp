@@ -52,13 +52,14 @@ int ReadSequence(unsigned char *seq, int first_wait_ms)
     const int second = NextInputByte(kEscapeWaitMs);
     if (second < 0)
         return 1;
-    if (second == 0x1b) {
-        KeyQueueUnread(0x1b);  // Esc, and another key right after it
+    if (second != '[' && second != 'O') {
+        // Esc, and another key right after it (typed fast, or arriving
+        // together over a slow link): two keys.  The pager knows no Alt
+        // keys, which terminals send the same way.
+        KeyQueueUnread((unsigned char)second);
         return 1;
     }
     seq[1] = (unsigned char)second;
-    if (second != '[' && second != 'O')
-        return 2;
     int length = 2;
     for (;;) {
         const int c = NextInputByte(kEscapeWaitMs);

@@ -215,9 +215,13 @@ bool TtySetPagerModes()
     if (fd < 0)
         return false;
     // No signal between setting the modes and noting it, or a stop could
-    // leave the pager's modes behind.
+    // leave the pager's modes behind; but SIGTTOU stays open, so that a
+    // pager started in the background stops, as any program that sets the
+    // terminal's modes there does, instead of taking the terminal from the
+    // shell.  It sets them again when it is continued in the foreground.
     sigset_t all, old;
     sigfillset(&all);
+    sigdelset(&all, SIGTTOU);
     sigprocmask(SIG_BLOCK, &all, &old);
     bool ok = true;
     if (!pager_modes_set)
@@ -229,7 +233,10 @@ bool TtySetPagerModes()
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
         // TCSANOW keeps bytes typed ahead: they belong to the keyboard.
-        ok = tcsetattr(fd, TCSANOW, &raw) == 0;
+        int r;
+        while ((r = tcsetattr(fd, TCSANOW, &raw)) != 0 && errno == EINTR) {
+        }
+        ok = r == 0;
         if (ok)
             pager_modes_set = 1;
     }

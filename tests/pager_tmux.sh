@@ -279,6 +279,39 @@ for sig in USR1 ALRM; do
     modes_sane "$work/stty" "after SIG$sig"
 done
 
+# Started in the background, the pager stops before it takes the terminal's
+# modes: the shell keeps echo and line mode.
+shell dash
+tm send-keys "$prog /? &" Enter
+wait_until shows_text " /V          opt_verbose output"
+tm send-keys jobs Enter
+expect "in the background: the job stops" wait_until shows 'Stopped'
+tm send-keys "stty -a >$work/stty.background" Enter
+wait_until test -s "$work/stty.background"
+modes_sane "$work/stty.background" "pager in the background"
+tm send-keys "kill -9 %1" Enter
+
+# Esc and Enter arriving together are two keys: Esc quits.
+start "$prog /?"
+wait_until row_is 24 "$more"
+tm send-keys Escape Enter
+wait_until exited
+exit_is 0 "Esc and Enter together"
+
+# In a window narrower than the More prompt, the prompt wraps onto a second
+# row; erasing it erases both, so no part of it is left in the text.
+start "$prog /?" 30 14
+wait_until shows_text 'quits) --'
+tm send-keys Enter
+prompt_once() {
+    screen
+    [ "$(grep -c -F 'quits) --' "$work/screen")" = 1 ] &&
+        [ "$(grep -c -F -- '-- More (' "$work/screen")" = 1 ] && grep -q -F 'Errorlevels' "$work/screen"
+}
+expect "narrow window: the wrapped prompt is erased whole" wait_until prompt_once
+tm send-keys Escape
+wait_until exited
+
 # ---- standard output that is no terminal ----------------------------------
 
 # The whole help in a window tall enough, for the plain lines to match.
