@@ -6,10 +6,12 @@ set -euo pipefail
 packages=(cmake g++ make googletest
           g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386
           tmux util-linux clang libclang-rt-14-dev clang-tidy cppcheck groff-base man-db
-          lintian dpkg-dev "$@")
+          lintian dpkg-dev libxml2-utils "$@")
 missing=()
 for p in "${packages[@]}"; do
-    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+    # Installed, not merely known (a removed package may leave its
+    # configuration behind).
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""

@@ -17,7 +17,8 @@ export WINEDEBUG=-all
 # A new Wine prefix must not stop to offer Mono or Gecko.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # The tests' own prefix, made by the 64-bit loader: it runs both builds.
-export WINEPREFIX=${WINEPREFIX:-$PWD/build/wine-prefix}
+own_prefix=$PWD/build/wine-prefix
+export WINEPREFIX=${WINEPREFIX:-$own_prefix}
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "== creating the Wine prefix $WINEPREFIX"
     /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1 || true
@@ -66,7 +67,8 @@ else
     run_ctest build/win32 '^(system_dlls_only|version_resource)$'
     export PAIRVEX_RUN_WIN32=0
 fi
-wineserver -k 2>/dev/null || true
+# The tests' own Wine server ends with them; another prefix's is the user's.
+[ "$WINEPREFIX" = "$own_prefix" ] && { wineserver -k 2>/dev/null || true; }
 
 echo "== sanitizers"
 cmake -S . -B build/asan -DPAIRVEX_SANITIZE=ON -DPAIRVEX_WERROR=ON >/dev/null

@@ -10,7 +10,9 @@
 set -u
 prog=$(readlink -f "$1")
 pairs=${2:-32}
-work=$(mktemp -d /tmp/pairvex-peer-XXXXXX)
+# tmpfs keeps any time; some disk file systems cut times before 1901 or
+# after 2038.
+work=$(mktemp -d /dev/shm/pairvex-peer-XXXXXX 2>/dev/null || mktemp -d /tmp/pairvex-peer-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 checked=0 failed=0

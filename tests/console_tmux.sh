@@ -8,6 +8,8 @@ probe=$(readlink -f "$1")
 sock=pairvex-console-$$
 work=$(mktemp -d /tmp/pairvex-tmux-XXXXXX)
 trap 'tmux -L "$sock" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+# The command that tmux runs names the probe by a path without spaces.
+ln -s "$probe" "$work/probe" && probe=$work/probe
 tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 \
     "$probe >/dev/tty; echo \"EXIT=\$?\"; sleep 30"
 tmux -L "$sock" set-option -g status off >/dev/null

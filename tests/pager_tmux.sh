@@ -15,6 +15,9 @@ sock=pairvex-pager-$$
 run=0
 work=$(mktemp -d /tmp/pairvex-pager-XXXXXX)
 trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+# The commands that tmux runs name the programs by paths without spaces.
+ln -s "$prog" "$work/pairvex" && prog=$work/pairvex
+ln -s "$relay" "$work/pty_relay" && relay=$work/pty_relay
 tm() { tmux -L "$sock-$run" "$@"; }
 
 header='           Pairvex v1.00'
