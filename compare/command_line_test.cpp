@@ -16,7 +16,7 @@ struct Walk {
     const char *file2 = nullptr;
     WalkResult result;
 
-    Walk(std::vector<std::string> a, bool slash_names_are_files = 0, bool long_options = 0)
+    Walk(std::vector<std::string> a, bool slash_names_are_files = false, bool long_options = false)
         : args(std::move(a))
     {
         args.insert(args.begin(), "pairvex");

@@ -2,8 +2,13 @@
 #ifndef PAIRVEX_HELP_H
 #define PAIRVEX_HELP_H
 
-enum { kHelpLineCount = 36, kHelpHeaderAttr = 0x10 };
+enum {
+    kHelpLineCount = 36,      // lines of the help text
+    kHelpHeaderAttr = 0x10,   // the header bar's background: blue
+};
 
+// The help text, one entry a line, without line ends; entry 0 is the
+// header bar's caption.  Constant, for the whole run.
 extern const char *const HelpLines[kHelpLineCount];
 
 // Pages the lines until the user quits, then resets the console title.

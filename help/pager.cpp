@@ -132,7 +132,7 @@ int RestartAfterEnd(int key, int start, int count, int page)
 
 }  // namespace
 
-int WaitKeyPrompt(const char *prompt, int newline_after)
+int WaitKeyPrompt(const char *prompt, bool newline_after)
 {
     // Keys typed ahead are dropped; a redraw is the caller's to do first.
     while (PlatKeyWaiting()) {
@@ -165,7 +165,7 @@ int PageText(const char *const *lines, int count, int header_attr)
             OutFlush();
             if (i >= 1 && (i + 1) % page == 0) {
                 int key;
-                while ((key = WaitKeyPrompt(kMorePrompt, 1)) == kPlatKeyRedraw)
+                while ((key = WaitKeyPrompt(kMorePrompt, true)) == kPlatKeyRedraw)
                     Redraw(lines, count, top, i, header_attr);
                 ErasePrompt();
                 if (key == kKeyEsc)

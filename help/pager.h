@@ -12,6 +12,6 @@ int PageText(const char *const *lines, int count, int header_attr);
 // newline_after the cursor moves to the next row before the key is read.
 // Returns kPlatKeyRedraw, without waiting, when the screen must be drawn
 // again first.
-int WaitKeyPrompt(const char *prompt, int newline_after);
+int WaitKeyPrompt(const char *prompt, bool newline_after);
 
 #endif

@@ -72,7 +72,7 @@ int32_t WriteSequence(int fd, const char *seq, size_t count)
 
 bool PlatAllocConsole()
 {
-    return 0;  // the process has its terminal, or none can be made
+    return false;  // the process has its terminal, or none can be made
 }
 
 void PlatFreeConsole()
@@ -90,13 +90,13 @@ bool PlatWriteFile(PlatHandle handle, const char *bytes, uint32_t count)
     const int fd = FdOf(handle);
     if (fd < 0) {
         errno = EBADF;
-        return 0;
+        return false;
     }
     if (!WriteAll(fd, bytes, count))
-        return 0;
+        return false;
     if (fd == STDOUT_FILENO && isatty(fd))
         TrackerWrote(bytes, count);
-    return 1;
+    return true;
 }
 
 uint32_t PlatGetLastError()
@@ -196,11 +196,11 @@ bool PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
     int32_t columns, rows, x, y;
     const int fd = TerminalFd(handle);
     if (fd < 0 || !WindowSize(fd, &columns, &rows))
-        return 0;
+        return false;
     if (!TrackerCursor(&x, &y)) {
         fflush(stdout);  // the cursor must have passed everything written
         if (!TtyQueryCursor(&x, &y))
-            return 0;
+            return false;
         TrackerPlace(x, y);
     }
     info->size_x = (int16_t)columns;
@@ -212,20 +212,20 @@ bool PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
     info->top = 0;
     info->right = (int16_t)(columns - 1);
     info->bottom = (int16_t)(rows - 1);
-    return 1;
+    return true;
 }
 
 bool PlatSetTextAttribute(PlatHandle handle, uint16_t attribute)
 {
     const int fd = TerminalFd(handle);
     if (fd < 0)
-        return 0;
+        return false;
     char seq[32];
     const int n = FormatSgr(attribute, seq, sizeof seq);
     if (!WriteSequence(fd, seq, (size_t)n))
-        return 0;
+        return false;
     current_attribute = attribute;
-    return 1;
+    return true;
 }
 
 bool PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y)
@@ -233,17 +233,17 @@ bool PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y)
     int32_t columns, rows;
     const int fd = TerminalFd(handle);
     if (fd < 0 || !WindowSize(fd, &columns, &rows))
-        return 0;
+        return false;
     if (x < 0 || y < 0 || x >= columns || y >= rows) {
         errno = EINVAL;
-        return 0;
+        return false;
     }
     char seq[32];
     const int n = snprintf(seq, sizeof seq, "\x1b[%d;%dH", (int)y + 1, (int)x + 1);
     if (!WriteSequence(fd, seq, (size_t)n))
-        return 0;
+        return false;
     TrackerPlace(x, y);
-    return 1;
+    return true;
 }
 
 // A terminal has no cells to fill by position: it clears with
@@ -251,13 +251,13 @@ bool PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y)
 bool PlatFillCharacter(PlatHandle, char, uint32_t, int32_t, int32_t)
 {
     errno = ENOTSUP;
-    return 0;
+    return false;
 }
 
 bool PlatFillAttribute(PlatHandle, uint16_t, uint32_t, int32_t, int32_t)
 {
     errno = ENOTSUP;
-    return 0;
+    return false;
 }
 
 // ---- terminal -------------------------------------------------------------
@@ -268,9 +268,9 @@ bool PlatTerminalClear(PlatHandle handle)
 {
     const int fd = TerminalFd(handle);
     if (fd < 0 || !WriteSequence(fd, "\x1b[H\x1b[2J", 7))
-        return 0;
+        return false;
     TrackerPlace(0, 0);
-    return 1;
+    return true;
 }
 
 bool PlatTerminalBlankRestOfRow(PlatHandle handle)
@@ -287,13 +287,13 @@ bool PlatTerminalErasePrompt(PlatHandle handle, int32_t length)
     int32_t columns = 80, rows;
     const int fd = TerminalFd(handle);
     if (fd < 0)
-        return 0;
+        return false;
     WindowSize(fd, &columns, &rows);
     const int32_t prompt_rows = length > 0 ? (length - 1) / columns + 1 : 1;
     char seq[32];
     const int n = snprintf(seq, sizeof seq, "\x1b[%dA\r\x1b[J", (int)prompt_rows);
     if (!WriteSequence(fd, seq, (size_t)n))
-        return 0;
+        return false;
     TrackerUpToColumnZero(prompt_rows);
-    return 1;
+    return true;
 }

@@ -113,17 +113,17 @@ bool PlatGetWindowSize(PlatHandle handle, int32_t *columns, int32_t *rows)
 {
     CONSOLE_SCREEN_BUFFER_INFO csbi;
     if (!GetConsoleScreenBufferInfo((HANDLE)handle, &csbi))
-        return 0;
+        return false;
     *columns = csbi.srWindow.Right - csbi.srWindow.Left + 1;
     *rows = csbi.srWindow.Bottom - csbi.srWindow.Top + 1;
-    return 1;
+    return true;
 }
 
 bool PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
 {
     CONSOLE_SCREEN_BUFFER_INFO csbi;
     if (!GetConsoleScreenBufferInfo((HANDLE)handle, &csbi))
-        return 0;
+        return false;
     info->size_x = csbi.dwSize.X;
     info->size_y = csbi.dwSize.Y;
     info->cursor_x = csbi.dwCursorPosition.X;
@@ -133,7 +133,7 @@ bool PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
     info->top = csbi.srWindow.Top;
     info->right = csbi.srWindow.Right;
     info->bottom = csbi.srWindow.Bottom;
-    return 1;
+    return true;
 }
 
 bool PlatSetTextAttribute(PlatHandle handle, uint16_t attribute)
@@ -173,15 +173,15 @@ bool PlatFillAttribute(PlatHandle handle, uint16_t attribute, uint32_t count,
 
 bool PlatTerminalClear(PlatHandle)
 {
-    return 0;
+    return false;
 }
 
 bool PlatTerminalBlankRestOfRow(PlatHandle)
 {
-    return 0;
+    return false;
 }
 
 bool PlatTerminalErasePrompt(PlatHandle, int32_t)
 {
-    return 0;
+    return false;
 }

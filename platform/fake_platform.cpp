@@ -108,9 +108,9 @@ bool PlatFindFirst(const char *path, PlatFindData *data)
     state.lookups.push_back(path);
     auto it = state.files.find(path);
     if (it == state.files.end())
-        return 0;
+        return false;
     *data = it->second;
-    return 1;
+    return true;
 }
 
 int32_t PlatStandardOffsetWest()
@@ -191,14 +191,14 @@ bool PlatWriteFile(PlatHandle handle, const char *bytes, uint32_t count)
     Call("WriteFile");
     if (state.write_fails || handle != kFakeOutput) {
         state.last_error = 6;
-        return 0;
+        return false;
     }
     state.writes.emplace_back(bytes, count);
     if (state.console.readable) {
         for (uint32_t i = 0; i < count; i++)
             state.console.Put(bytes[i]);
     }
-    return 1;
+    return true;
 }
 
 uint32_t PlatGetLastError()
@@ -290,7 +290,13 @@ static bool ArriveNextKeys();
 void PlatSleep(uint32_t milliseconds)
 {
     state.sleeps.push_back(milliseconds);
-    ArriveNextKeys();  // time passes: the next keys the user types arrive
+    // Time passes: the next keys the user types arrive.  A wait for more
+    // keys than the test typed (a sleep right after finding none waiting)
+    // ends with Esc, seen in ran_out_of_keys.
+    if (!ArriveNextKeys() && state.keys.empty() && state.polled_empty) {
+        state.ran_out_of_keys = true;
+        state.keys.push_back(27);
+    }
 }
 
 // ---- screen buffer --------------------------------------------------------
@@ -306,28 +312,28 @@ static bool IsConsole(PlatHandle handle)
 bool PlatGetWindowSize(PlatHandle handle, int32_t *columns, int32_t *rows)
 {
     if (!IsConsole(handle))
-        return 0;
+        return false;
     *columns = state.console.right - state.console.left + 1;
     *rows = state.console.bottom - state.console.top + 1;
-    return 1;
+    return true;
 }
 
 bool PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
 {
     if (!IsConsole(handle))
-        return 0;
+        return false;
     const FakeConsole &c = state.console;
     *info = {(int16_t)c.width, (int16_t)c.height, (int16_t)c.x, (int16_t)c.y, c.attr,
              (int16_t)c.left, (int16_t)c.top, (int16_t)c.right, (int16_t)c.bottom};
-    return 1;
+    return true;
 }
 
 bool PlatSetTextAttribute(PlatHandle handle, uint16_t attribute)
 {
     if (!IsConsole(handle))
-        return 0;
+        return false;
     state.console.attr = attribute;
-    return 1;
+    return true;
 }
 
 bool PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y)
@@ -335,10 +341,10 @@ bool PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y)
     Call("SetCursorPosition(" + std::to_string(x) + "," + std::to_string(y) + ")");
     FakeConsole &c = state.console;
     if (!IsConsole(handle) || x < 0 || y < 0 || x >= c.width || y >= c.height)
-        return 0;
+        return false;
     c.x = x;
     c.y = y;
-    return 1;
+    return true;
 }
 
 template <typename Fill>
@@ -375,7 +381,7 @@ static bool IsTerminal(PlatHandle handle)
 bool PlatTerminalClear(PlatHandle handle)
 {
     if (!IsTerminal(handle))
-        return 0;
+        return false;
     Call("TerminalClear");
     FakeConsole &c = state.console;
     for (int row = 0; row < c.height; row++)
@@ -383,23 +389,23 @@ bool PlatTerminalClear(PlatHandle handle)
     c.BlankFrom(0, 0, c.width * c.height);
     c.x = c.y = 0;
     c.wrap_pending = false;
-    return 1;
+    return true;
 }
 
 bool PlatTerminalBlankRestOfRow(PlatHandle handle)
 {
     if (!IsTerminal(handle))
-        return 0;
+        return false;
     Call("TerminalBlankRestOfRow");
     FakeConsole &c = state.console;
     c.BlankFrom(c.x, c.y, c.width - c.x);
-    return 1;
+    return true;
 }
 
 bool PlatTerminalErasePrompt(PlatHandle handle, int32_t length)
 {
     if (!IsTerminal(handle))
-        return 0;
+        return false;
     Call("TerminalErasePrompt(" + std::to_string(length) + ")");
     FakeConsole &c = state.console;
     const int rows = length > 0 ? (length - 1) / c.width + 1 : 1;
@@ -407,7 +413,7 @@ bool PlatTerminalErasePrompt(PlatHandle handle, int32_t length)
     c.x = 0;
     c.wrap_pending = false;
     c.BlankFrom(0, c.y, c.width * (c.height - c.y));
-    return 1;
+    return true;
 }
 
 // ---- keyboard -------------------------------------------------------------
@@ -427,7 +433,8 @@ static bool ArriveNextKeys()
 
 bool PlatKeyWaiting()
 {
-    return state.keys.empty() ? 0 : 1;
+    state.polled_empty = state.keys.empty();
+    return !state.polled_empty;
 }
 
 int PlatReadKey()

@@ -46,7 +46,7 @@ struct FakeState {
     std::map<std::string, PlatFindData> files;  // path or pattern -> first match
     std::vector<std::string> lookups;           // every PlatFindFirst path, in order
     int32_t zone_west = 0;
-    int16_t slash_names_are_files = 0;
+    bool slash_names_are_files = false;
     bool long_options = false;
 
     // standard output: the text, and whether it lands on the console too
@@ -82,7 +82,8 @@ struct FakeState {
     std::deque<int> keys;
     std::deque<std::vector<int>> typed_later;
     int key_reads = 0;
-    bool ran_out_of_keys = false;               // a read found no key left
+    bool ran_out_of_keys = false;               // a wait found no key left
+    bool polled_empty = false;                  // the last look found no key
     std::vector<FakeConsole> screens;
 };
 

@@ -75,11 +75,11 @@ bool PlatFindFirst(const char *path, PlatFindData *data)
 {
     const wchar_t *name = PlatLookupName(path);
     if (!name)
-        return 0;
+        return false;
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(name, &found);
     if (search == INVALID_HANDLE_VALUE)
-        return 0;
+        return false;
     SYSTEMTIME st;
     PlatFileTime *w = &data->write_time;
     if (FileTimeToSystemTime(&found.ftLastWriteTime, &st)) {
@@ -96,7 +96,7 @@ bool PlatFindFirst(const char *path, PlatFindData *data)
     data->size_high = found.nFileSizeHigh;
     data->size_low = found.nFileSizeLow;
     FindClose(search);
-    return 1;
+    return true;
 }
 
 int32_t PlatStandardOffsetWest()

@@ -7,7 +7,7 @@
 // the process has none.
 bool PlatHelpIsPaged()
 {
-    return 1;
+    return true;
 }
 
 bool PlatKeyWaiting()

@@ -40,7 +40,7 @@ struct PlatFindData {
 };
 
 // Looks the path (a name or a pattern) up and describes the first match.
-// Returns 1 when at least one entry matches, 0 otherwise.  The search is
+// True when at least one entry matches, false otherwise.  The search is
 // opened and closed within the call.
 bool PlatFindFirst(const char *path, PlatFindData *data);
 
@@ -143,12 +143,12 @@ void PlatSleep(uint32_t milliseconds);
 // be drawn again.  Outside the console's key codes 0 to 255.
 const int kPlatKeyRedraw = 256;
 
-// True when a key (or kPlatKeyRedraw) is waiting to be read; also at the
-// end of the keyboard's input, which reads as Esc.
+// True when a key (or kPlatKeyRedraw) is waiting to be read.  On Linux,
+// the end of the terminal ends the process as a hang-up would.
 bool PlatKeyWaiting();
 // Reads one key code without echo, waiting for one when none is waiting.
 // A navigation key gives 224 and then its second code on the next read; a
-// function key 0 and then its second code.  Esc when the keyboard is gone.
+// function key 0 and then its second code.
 int PlatReadKey();
 
 // ---- screen buffer --------------------------------------------------------
