@@ -98,4 +98,106 @@ TEST(ConsoleWin32, FallbacksWhenStandardOutputIsNoConsole)
     g_console = saved;
 }
 
+// Each standard handle comes from its own slot.  In a console all three
+// may name the same console, so each slot in turn holds a handle no other
+// slot holds.
+TEST(ConsoleWin32, StandardHandlesEachFromItsSlot)
+{
+    const struct {
+        PlatStdHandle which;
+        DWORD id;
+    } slots[] = {{kPlatStdInput, STD_INPUT_HANDLE},
+                 {kPlatStdOutput, STD_OUTPUT_HANDLE},
+                 {kPlatStdError, STD_ERROR_HANDLE}};
+    for (const auto &s : slots) {
+        const HANDLE saved = GetStdHandle(s.id);
+        const HANDLE own = (HANDLE)(intptr_t)0x1234;  // only compared, never used
+        SetStdHandle(s.id, own);
+        EXPECT_EQ(PlatGetStdHandle(s.which), (PlatHandle)own) << s.which;
+        SetStdHandle(s.id, saved);
+    }
+}
+
+// A window smaller than its buffer and scrolled away from its top left
+// corner, as in any console with a history: the window's own size, and the
+// cursor in buffer cells, as GotoXY sets it.
+TEST(ConsoleWin32, WindowScrolledInsideALargerBuffer)
+{
+    const ConsoleState saved = g_console;
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    CONSOLE_SCREEN_BUFFER_INFO before;
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(out, &before));
+    const SMALL_RECT cell = {0, 0, 0, 0};
+    SetConsoleWindowInfo(out, TRUE, &cell);
+    ASSERT_TRUE(SetConsoleScreenBufferSize(out, COORD{120, 50}));
+    const SMALL_RECT window = {10, 5, 89, 24};  // 80x20 from column 10, row 5
+    ASSERT_TRUE(SetConsoleWindowInfo(out, TRUE, &window));
+    g_console.output_handle = (PlatHandle)out;
+    g_console.opened = 1;
+    EXPECT_EQ(GotoXY(16, 13), 1);
+    EXPECT_EQ(ConsoleColumns(), 80);
+    EXPECT_EQ(ConsoleRows(), 20);
+    EXPECT_EQ(CursorColumn(), 16);
+    EXPECT_EQ(CursorRow(), 13);
+    GeometryRecord r = {};
+    ASSERT_EQ(ConsoleGeometry(&r), 1);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 5);
+    EXPECT_EQ(r.right, 89);
+    EXPECT_EQ(r.bottom, 24);
+    EXPECT_EQ(r.columns, 80);
+    EXPECT_EQ(r.rows, 20);
+    EXPECT_EQ(r.cursor_column, 16);
+    EXPECT_EQ(r.cursor_row, 13);
+    SetConsoleWindowInfo(out, TRUE, &cell);
+    SetConsoleScreenBufferSize(out, before.dwSize);
+    SetConsoleWindowInfo(out, TRUE, &before.srWindow);
+    SetConsoleCursorPosition(out, before.dwCursorPosition);
+    g_console = saved;
+}
+
+// The fills start at the cell given, column first; the program itself
+// only fills from the top left corner, where both orders agree.
+TEST(ConsoleWin32, FillsStartAtTheCellGiven)
+{
+    const PlatHandle out = (PlatHandle)GetStdHandle(STD_OUTPUT_HANDLE);
+    ASSERT_TRUE(PlatFillCharacter(out, 'x', 3, 7, 2));
+    ASSERT_TRUE(PlatFillAttribute(out, 0x1F, 3, 7, 2));
+    char text[4] = "";
+    WORD attributes[3] = {};
+    DWORD n;
+    ReadConsoleOutputCharacterA((HANDLE)out, text, 3, COORD{7, 2}, &n);
+    ReadConsoleOutputAttribute((HANDLE)out, attributes, 3, COORD{7, 2}, &n);
+    EXPECT_STREQ(text, "xxx");
+    EXPECT_EQ(attributes[0], 0x1F);
+    EXPECT_EQ(attributes[2], 0x1F);
+    PlatFillCharacter(out, ' ', 3, 7, 2);
+    PlatFillAttribute(out, 0x07, 3, 7, 2);
+}
+
+// A sentence with a name outside the ANSI code page goes to the console as
+// UTF-16, after what the stream still holds, and with the stream's line end.
+// With the console's processing off each unit shows as it was sent, so the
+// "\r" is seen that a console which returns the cursor on "\n" would hide.
+TEST(ConsoleWin32, WideSentenceAfterTheStreamWithItsLineEnd)
+{
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode;
+    ASSERT_TRUE(GetConsoleMode(out, &mode));
+    ASSERT_TRUE(SetConsoleMode(out, mode & ~(DWORD)ENABLE_PROCESSED_OUTPUT));
+    ASSERT_TRUE(SetConsoleCursorPosition(out, COORD{0, 40}));
+    static char held[64];
+    fflush(stdout);
+    setvbuf(stdout, held, _IOFBF, sizeof held);
+    fputs("held ", stdout);
+    const int n = OutPrintf("caf\xc3\xa9 \xd0\xb6\n");
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    SetConsoleMode(out, mode);
+    wchar_t row[16] = L"";
+    DWORD read;
+    ReadConsoleOutputCharacterW(out, row, 16, COORD{0, 40}, &read);
+    EXPECT_EQ(n, 9);
+    EXPECT_EQ(std::wstring(row, 16), L"held caf\u00e9 \u0436\r\n   ");
+}
+
 }  // namespace

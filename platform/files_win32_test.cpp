@@ -45,6 +45,8 @@ protected:
         st.wMonth = 6;
         st.wDay = 15;
         st.wHour = 10;
+        st.wMinute = 20;
+        st.wSecond = 30;
         FILETIME ft;
         SystemTimeToFileTime(&st, &ft);
         SetFileTime(h, nullptr, nullptr, &ft);
@@ -63,6 +65,8 @@ TEST_F(Win32LookupTest, FindsFilesAndPatterns)
     EXPECT_EQ(d.write_time.month, 6);
     EXPECT_EQ(d.write_time.day, 15);
     EXPECT_EQ(d.write_time.hour, 10);
+    EXPECT_EQ(d.write_time.minute, 20);
+    EXPECT_EQ(d.write_time.second, 30);
     EXPECT_EQ(PlatFindFirst((dir + "\\*.txt").c_str(), &d), 1);
     EXPECT_EQ(PlatFindFirst((dir + "\\*.none").c_str(), &d), 0);
     EXPECT_EQ(PlatFindFirst("", &d), 0);
@@ -211,6 +215,9 @@ TEST(Win32LookupName, PrefixOnlyForFullPathsOfMaxPathOrMore)
               "\\\\?\\UNC\\server\\share\\" + a256);
     // Already in the long form: unchanged.
     EXPECT_EQ(Utf8(PlatLookupName(("\\\\?\\C:\\" + a256 + "/x").c_str())), "\\\\?\\C:\\" + a256 + "/x");
+    EXPECT_EQ(Utf8(PlatLookupName(("\\\\.\\C:\\" + a256 + "/x").c_str())), "\\\\.\\C:\\" + a256 + "/x");
+    // The long form typed with slashes: its full form, with no second prefix.
+    EXPECT_EQ(Utf8(PlatLookupName(("//?/C:/" + a256).c_str())), "\\\\?\\C:\\" + a256);
     EXPECT_EQ(Utf8(PlatLookupName("")), "");
     EXPECT_EQ(PlatLookupName("\xff"), nullptr);
     // Longer than any path Windows takes.

@@ -22,7 +22,9 @@ const Pair kPairs[] = {
     {"Latin-1", L"caf\u00e9.txt", "caf\xc3\xa9.txt"},
     {"Cyrillic", L"\u043e\u0442\u0447\u0451\u0442", "\xd0\xbe\xd1\x82\xd1\x87\xd1\x91\xd1\x82"},
     {"CJK", L"\u5831\u544a", "\xe5\xa0\xb1\xe5\x91\x8a"},
+    {"where UTF-8 takes one more byte", L"\x7f\x80\u07ff\u0800", "\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80"},
     {"last of the first plane", L"\uffff", "\xef\xbf\xbf"},
+    {"first beyond the first plane", L"\xd800\xdc00", "\xf0\x90\x80\x80"},
     {"emoji, a surrogate pair", L"\xd83d\xde00.txt", "\xf0\x9f\x98\x80.txt"},
     {"last code point", L"\xdbff\xdfff", "\xf4\x8f\xbf\xbf"},
     {"lone high surrogate", L"a\xd83d" L"b", "a\xed\xa0\xbd" "b"},
@@ -56,6 +58,7 @@ TEST(Utf16, NotUtf8)
         "\xf5\x80\x80\x80",
         "\xe2\x82",              // cut short at the end
         "\xe2\x82x",             // cut short before another character
+        "\xc3\xc3",              // a lead byte where a continuation belongs
         "\xff",
     };
     for (const char *text : bad) {
@@ -95,6 +98,8 @@ TEST(Utf16, ExactlyFullBuffers)
     // Two units for the emoji, two for "ab", then the terminator.
     EXPECT_EQ(Utf8ToUtf16("ab\xf0\x9f\x98\x80", utf16, 5), 4);
     EXPECT_EQ(Utf8ToUtf16("ab\xf0\x9f\x98\x80", utf16, 4), -1);
+    // Two CJK characters, of three bytes and one unit each, then the terminator.
+    EXPECT_EQ(Utf8ToUtf16("\xe5\xa0\xb1\xe5\x91\x8a", utf16, 3), 2);
     EXPECT_EQ(Utf8ToUtf16("abcd", utf16, 4), -1);
     EXPECT_EQ(Utf8ToUtf16("", utf16, 0), -1);
 }

@@ -60,6 +60,7 @@ printf 12345 >b.txt; stamp '2024-03-05 18:00:00 UTC' b.txt
 printf 123 >報告.txt; stamp '2024-03-05 18:00:00 UTC' 報告.txt
 printf 123456789 >😀.txt; stamp '2024-03-05 18:00:00 UTC' 😀.txt
 printf 12 >café.txt; stamp '2024-03-05 18:00:00 UTC' café.txt
+printf 1234 >Łódź.txt
 # What the old lookup found for "?????.txt": a name of five ASCII letters.
 printf 123456 >aaaaa.txt; stamp '2024-01-01 00:00:00 UTC' aaaaa.txt
 t_cyr=$(date -u -d '2024-03-05 17:00:00' +%s)
@@ -77,11 +78,35 @@ check "emoji, verbose" 1 'File ??.txt (9) is larger than b.txt (5) (1)\n' 😀.t
 check "emoji, both names" 0 'File ??.txt and ??.txt are the same size (9) (0)\n' 😀.txt 😀.txt /v
 check "e acute in Windows-1252" 2 'File caf\xe9.txt (2) is smaller than b.txt (5) (2)\n' café.txt b.txt /v
 check "e acute, second name" 0 'File b.txt and caf\xe9.txt have the same date and time (0)\n' b.txt café.txt /datetime /v
+# No best fit: a character the code page lacks is "?", never a look-alike
+# ("L" for "Ł", "z" for "ź").
+check "no best fit" 2 'File ?\xf3d?.txt (4) is smaller than b.txt (5) (2)\n' Łódź.txt b.txt /v
 check "Cyrillic name missing" 3 'File ???.txt not found\n' нет.txt b.txt /v
 check "Cyrillic name missing, second" 3 'File ???.txt not found\n' b.txt нет.txt
 check "Unicode name matched by a pattern" 2 "Debug: Compare t1:$t_cyr  t2:$t_b\n2" 'от*' b.txt /debug /datetime
 check "Unicode pattern has size 0" 2 'File ??* (0) is smaller than b.txt (5) (2)\n' 'от*' b.txt /v
 check "? stands for a character" 0 'File ?????.txt and b.txt have the same date (0)\n' 'от?ё?.txt' b.txt /date /v
+# Longer than the piece the sentence is converted in (4,096 units), with
+# an emoji across the end of the first: "File " and 4,090 letters take
+# units 0 to 4,094, the emoji 4,095 and 4,096.
+long=$(printf 'ж%.0s' $(seq 1 4090))😀$(printf 'ж%.0s' $(seq 1 1000))
+check "sentence of more than one piece" 3 "File $(printf '?%.0s' $(seq 1 5092)) not found\n" "$long" b.txt
+
+# Where the ANSI code page is UTF-8 (Wine gives a language without one of
+# its own, such as Hindi, UTF-8), the bytes are the names' own.  Wine takes
+# the code page from the locale's name and the characters from its data, so
+# the C.UTF-8 data goes by that name.
+if [ -d /usr/lib/locale/C.utf8 ]; then
+    mkdir -p "$work/locale" && ln -s /usr/lib/locale/C.utf8 "$work/locale/hi_IN.UTF-8"
+    wine_runner=$runner
+    in_utf8_code_page() { LOCPATH="$work/locale" LC_ALL=hi_IN.UTF-8 "$wine_runner" "$@"; }
+    runner=in_utf8_code_page check "UTF-8 code page" 1 'File 😀.txt (9) is larger than отчёт.txt (7) (1)\n' 😀.txt отчёт.txt /v
+    # Three bytes a unit: more than the pieces converted to a code page hold.
+    cjk=$(printf '報%.0s' $(seq 1 3000))
+    runner=in_utf8_code_page check "UTF-8 code page, long CJK name" 3 "File $cjk not found\n" "$cjk" b.txt
+else
+    echo "skipped: UTF-8 code page (no /usr/lib/locale/C.utf8)"
+fi
 
 rel300=$(mkpath 300)
 rel1000=$(mkpath 1000)
