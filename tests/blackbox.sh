@@ -6,6 +6,7 @@
 #   tests/blackbox.sh PROGRAM.exe wine the Windows build under Wine, where
 #                                      every "\n" arrives as "\r\n"
 set -u
+. "$(dirname "$0")/test_lib.sh"
 prog=$(readlink -f "$1")
 runner=${2:-}
 export WINEDEBUG=-all
@@ -14,7 +15,7 @@ far=""
 trap 'chmod -R u+rwx "$work"; rm -rf "$work" $far' EXIT
 cd "$work" || exit 1
 chmod 755 "$work"
-passed=0 failed=0
+[ -n "$runner" ] && CRLF=1  # Wine: every "\n" arrives as "\r\n"
 
 run() {
     if [ -n "$runner" ]; then "$runner" "$prog" "$@"; else "$prog" "$@"; fi
@@ -24,21 +25,7 @@ run() {
 check() {
     local name=$1 code=$2 expected=$3
     shift 3
-    run "$@" >out.bin 2>err.txt
-    local rc=$?
-    if [ -n "$runner" ]; then
-        printf '%b' "$expected" | perl -pe 's/\n/\r\n/' >want.bin
-    else
-        printf '%b' "$expected" >want.bin
-    fi
-    if [ "$rc" = "$code" ] && cmp -s out.bin want.bin; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL $name: exit $rc (want $code)"
-        echo "  got:  $(od -c out.bin | head -5)"
-        echo "  want: $(od -c want.bin | head -5)"
-    fi
+    expect_output "$name" "$code" "$expected" run "$@"
 }
 
 # Fixtures: sizes and last-write times set here.
@@ -105,16 +92,16 @@ check "unknown switches ignored" 0 '0' -x small -help same5 -
 
 # Standard output that cannot be written still leaves the verdict.
 run small big /v >&- 2>/dev/null; rc=$?
-[ $rc = 2 ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL closed stdout: exit $rc"; }
+expect_code "closed stdout" 2 $rc
 run big small /v >/dev/full 2>/dev/null; rc=$?
-[ $rc = 1 ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL full device: exit $rc"; }
+expect_code "full device" 1 $rc
 if [ -z "$runner" ]; then
     # A pipe whose reader is gone before the first write: the write fails
     # (no SIGPIPE ending the run with 141) and the verdict stays the code.
     perl -e 'pipe(R, W) or die; close R; open(STDOUT, ">&W") or die; close W; exec @ARGV' \
         "$prog" small big /v 2>/dev/null
     rc=$?
-    [ $rc = 2 ] && passed=$((passed + 1)) || { failed=$((failed + 1)); echo "FAIL reader gone: exit $rc"; }
+    expect_code "reader gone" 2 $rc
 fi
 
 if [ -z "$runner" ]; then
@@ -174,5 +161,5 @@ else
     fi
 fi
 
-echo "blackbox: $passed passed, $failed failed"
-[ "$failed" = 0 ]
+echo "blackbox: $passed passed, $failures failed"
+[ "$failures" = 0 ]

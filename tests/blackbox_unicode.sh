@@ -6,30 +6,20 @@
 #
 #   tests/blackbox_unicode.sh PROGRAM.exe RUNNER   (RUNNER: tests/wine_run.sh)
 set -u
+. "$(dirname "$0")/test_lib.sh"
 prog=$(readlink -f "$1")
 runner=$(readlink -f "$2")
 export WINEDEBUG=-all LC_ALL=C.UTF-8 TZ=UTC0
 work=$(mktemp -d /tmp/pairvex-unicode-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-passed=0 failed=0
+CRLF=1  # every "\n" arrives as "\r\n"
 
-# check NAME CODE EXPECTED ARGS...: EXPECTED is printf %b text with "\n"
-# ends, which arrive as "\r\n".
+# check NAME CODE EXPECTED ARGS...: EXPECTED is printf %b text.
 check() {
     local name=$1 code=$2 expected=$3
     shift 3
-    "$runner" "$prog" "$@" >out.bin 2>err.txt
-    local rc=$?
-    printf '%b' "$expected" | perl -pe 's/\n/\r\n/' >want.bin
-    if [ "$rc" = "$code" ] && cmp -s out.bin want.bin; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL $name: exit $rc (want $code)"
-        echo "  got:  $(od -c out.bin | head -5)"
-        echo "  want: $(od -c want.bin | head -5)"
-    fi
+    expect_output "$name" "$code" "$expected" "$runner" "$prog" "$@"
 }
 
 # A path as printf %b text.
@@ -114,7 +104,7 @@ prefix=$(winpath '')
 abs300=$(winpath "$(mkpath 300 ${#prefix})")
 abs1000=$(winpath "$(mkpath 1000 ${#prefix})")
 [ ${#rel300} = 300 ] && [ ${#rel1000} = 1000 ] && [ ${#abs300} = 300 ] && [ ${#abs1000} = 1000 ] ||
-    { echo "FAIL path lengths: ${#rel300} ${#rel1000} ${#abs300} ${#abs1000}"; failed=$((failed + 1)); }
+    count_result "path lengths" 0 "${#rel300} ${#rel1000} ${#abs300} ${#abs1000}"
 check "relative path of 300" 1 "File $rel300 (11) is larger than b.txt (5) (1)\n" "$rel300" b.txt /v
 check "relative path of 1,000" 2 "File b.txt (5) is smaller than $rel1000 (11) (2)\n" b.txt "$rel1000" /v
 check "absolute path of 300" 1 "File $(lit "$abs300") (11) is larger than b.txt (5) (1)\n" "$abs300" b.txt /v
@@ -131,5 +121,5 @@ mkdir -p "$cyr/$cyr/$cyr" && printf 1234 >"$cyr/$cyr/$cyr/я.txt"
 q=$(printf '?%.0s' $(seq 1 100))
 check "long path of Cyrillic names" 2 "File $q\\\\$q\\\\$q\\\\?.txt (4) is smaller than b.txt (5) (2)\n" "$cyr\\$cyr\\$cyr\\я.txt" b.txt /v
 
-echo "blackbox_unicode: $passed passed, $failed failed"
-[ "$failed" = 0 ]
+echo "blackbox_unicode: $passed passed, $failures failed"
+[ "$failures" = 0 ]

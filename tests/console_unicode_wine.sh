@@ -11,9 +11,7 @@ export LC_ALL=C.UTF-8 TZ=UTC0
 work=$(mktemp -d /tmp/pairvex-wconsole-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/test_lib.sh"
-check() {  # NAME PATTERN (grep -E on the first screen's dump)
-    if screen_of "$work/t" 1 | grep -q -E -- "$2"; then ok "$1"; else fail "$1"; fi
-}
+check() { expect_on_screen "$1" "$work/t" 1 "$2"; }  # NAME PATTERN, on the first screen
 transcripts=""
 console() {  # EXPECTED-EXIT-CODE ARGS...: runs the program, dumps its screen
     local want=$1

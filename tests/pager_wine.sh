@@ -9,9 +9,7 @@ run=$(dirname "$0")/wine_console/run.sh
 work=$(mktemp -d /tmp/pairvex-wpager-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/test_lib.sh"
-check() {  # NAME SCREEN-NUMBER PATTERN (grep -E on that screen's dump)
-    if screen_of "$work/t" "$2" | grep -q -E -- "$3"; then ok "$1"; else fail "$1"; fi
-}
+check() { expect_on_screen "$1" "$work/t" "$2" "$3"; }  # NAME SCREEN PATTERN
 more='-- More \(PgUp, PgDn, Home, End, Esc quits\) --'
 end='-- End - ESC to Close --'
 

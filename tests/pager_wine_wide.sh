@@ -11,9 +11,7 @@ run=$(dirname "$0")/wine_console/run.sh
 work=$(mktemp -d /tmp/pairvex-wwide-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/test_lib.sh"
-check() {  # NAME SCREEN-NUMBER PATTERN (grep -E on that screen's dump)
-    if screen_of "$work/t" "$2" | grep -q -E -- "$3"; then ok "$1"; else fail "$1"; fi
-}
+check() { expect_on_screen "$1" "$work/t" "$2" "$3"; }  # NAME SCREEN PATTERN
 expect_exit() {  # NAME WANTED GOT
     if [ "$3" = "$2" ]; then ok "$1: exit code $2"; else fail "$1: exit code $3"; fi
 }
