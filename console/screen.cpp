@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "console/console_state.h"
 
-static int32_t ReadScreen(PlatScreenInfo *info)
+static bool ReadScreen(PlatScreenInfo *info)
 {
     return PlatGetScreenInfo(g_console.output_handle, info);
 }
@@ -83,16 +83,16 @@ struct FullGeometry {
 };
 
 // Opens the console when it is not open yet, then reads the window and
-// cursor once.  Returns 0, leaving full alone, when they cannot be read.
-int32_t ReadGeometry(PlatScreenInfo *info, FullGeometry *full)
+// cursor once.  False, leaving full alone, when they cannot be read.
+bool ReadGeometry(PlatScreenInfo *info, FullGeometry *full)
 {
     if (!g_console.opened)
         OpenConsole(0);
     if (!ReadScreen(info))
-        return 0;
+        return false;
     full->columns = info->right - info->left + 1;
     full->cursor_column = info->cursor_x + 1;
-    return 1;
+    return true;
 }
 
 }  // namespace

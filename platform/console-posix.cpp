@@ -36,33 +36,33 @@ int TerminalFd(PlatHandle handle)
     return isatty(fd) ? fd : -1;
 }
 
-int16_t WindowSize(int fd, int32_t *columns, int32_t *rows)
+bool WindowSize(int fd, int32_t *columns, int32_t *rows)
 {
     struct winsize ws;
     if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
-        return 0;
+        return false;
     *columns = ws.ws_col;
     *rows = ws.ws_row;
-    return 1;
+    return true;
 }
 
-int32_t WriteAll(int fd, const char *bytes, size_t count)
+bool WriteAll(int fd, const char *bytes, size_t count)
 {
     while (count > 0) {
         const ssize_t n = write(fd, bytes, count);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return 0;
+            return false;
         bytes += n;
         count -= (size_t)n;
     }
-    return 1;
+    return true;
 }
 
 // A control sequence goes after the text already written through standard
 // output, which the run-time library may still hold.
-int32_t WriteSequence(int fd, const char *seq, size_t count)
+bool WriteSequence(int fd, const char *seq, size_t count)
 {
     fflush(stdout);
     return WriteAll(fd, seq, count);
