@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -34,16 +33,6 @@ int TerminalFd(PlatHandle handle)
         return -1;
     }
     return isatty(fd) ? fd : -1;
-}
-
-bool WindowSize(int fd, int32_t *columns, int32_t *rows)
-{
-    struct winsize ws;
-    if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
-        return false;
-    *columns = ws.ws_col;
-    *rows = ws.ws_row;
-    return true;
 }
 
 bool WriteAll(int fd, const char *bytes, size_t count)
@@ -185,7 +174,7 @@ void PlatSleep(uint32_t milliseconds)
 bool PlatGetWindowSize(PlatHandle handle, int32_t *columns, int32_t *rows)
 {
     const int fd = TerminalFd(handle);
-    return fd >= 0 && WindowSize(fd, columns, rows);
+    return fd >= 0 && TtyWindowSize(fd, columns, rows);
 }
 
 // Window and buffer are the terminal's size; the cursor is where the text
@@ -195,7 +184,7 @@ bool PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
 {
     int32_t columns, rows, x, y;
     const int fd = TerminalFd(handle);
-    if (fd < 0 || !WindowSize(fd, &columns, &rows))
+    if (fd < 0 || !TtyWindowSize(fd, &columns, &rows))
         return false;
     if (!TrackerCursor(&x, &y)) {
         fflush(stdout);  // the cursor must have passed everything written
@@ -232,7 +221,7 @@ bool PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y)
 {
     int32_t columns, rows;
     const int fd = TerminalFd(handle);
-    if (fd < 0 || !WindowSize(fd, &columns, &rows))
+    if (fd < 0 || !TtyWindowSize(fd, &columns, &rows))
         return false;
     if (x < 0 || y < 0 || x >= columns || y >= rows) {
         errno = EINVAL;
@@ -288,7 +277,7 @@ bool PlatTerminalErasePrompt(PlatHandle handle, int32_t length)
     const int fd = TerminalFd(handle);
     if (fd < 0)
         return false;
-    WindowSize(fd, &columns, &rows);
+    TtyWindowSize(fd, &columns, &rows);
     const int32_t prompt_rows = length > 0 ? (length - 1) / columns + 1 : 1;
     char seq[32];
     const int n = snprintf(seq, sizeof seq, "\x1b[%dA\r\x1b[J", (int)prompt_rows);

@@ -190,17 +190,17 @@ int ReadTerminalByte(int timeout_ms)
     return n == 1 ? (int)c : (int)kInputEnd;
 }
 
-int WindowSizeOf(int fd, int32_t *columns, int32_t *rows)
+}  // namespace
+
+bool TtyWindowSize(int fd, int32_t *columns, int32_t *rows)
 {
     struct winsize ws;
     if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
-        return 0;
+        return false;
     *columns = ws.ws_col;
     *rows = ws.ws_row;
-    return 1;
+    return true;
 }
-
-}  // namespace
 
 int TtyFd()
 {
@@ -481,7 +481,7 @@ void TrackerWrote(const char *bytes, size_t count)
 
 void TrackerPlace(int32_t x, int32_t y)
 {
-    tracker.known = WindowSizeOf(STDOUT_FILENO, &tracker.columns, &tracker.rows) != 0;
+    tracker.known = TtyWindowSize(STDOUT_FILENO, &tracker.columns, &tracker.rows);
     struct termios modes;
     tracker.newline_returns = tcgetattr(STDOUT_FILENO, &modes) != 0 ||
                               ((modes.c_oflag & OPOST) && (modes.c_oflag & ONLCR));
@@ -505,7 +505,7 @@ void TrackerForget()
 bool TrackerCursor(int32_t *x, int32_t *y)
 {
     int32_t columns, rows;
-    if (!tracker.known || !WindowSizeOf(STDOUT_FILENO, &columns, &rows) ||
+    if (!tracker.known || !TtyWindowSize(STDOUT_FILENO, &columns, &rows) ||
         columns != tracker.columns || rows != tracker.rows)
         return false;
     *x = tracker.x;

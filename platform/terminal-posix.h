@@ -11,6 +11,9 @@
 
 // The controlling terminal, opened once; -1 when there is none.
 int TtyFd();
+// The size of the terminal on fd; false (both left alone) when fd is no
+// terminal or the terminal gives no size.
+bool TtyWindowSize(int fd, int32_t *columns, int32_t *rows);
 
 // ---- the pager's modes ----------------------------------------------------
 
