@@ -77,6 +77,13 @@ bool WriteUnits(HANDLE console, const wchar_t *units, int32_t count)
     return true;
 }
 
+// The formatted bytes into the stream; the count, or -1 when the stream
+// took fewer.
+int StreamBytes(const char *text, int count)
+{
+    return fwrite(text, 1, (size_t)count, stdout) == (size_t)count ? count : -1;
+}
+
 // Standard output is not a console: the units in the ANSI code page, into
 // the stream, which turns each "\n" into "\r\n" as for any other text.
 bool StreamUnits(const wchar_t *units, int32_t count)
@@ -85,7 +92,7 @@ bool StreamUnits(const wchar_t *units, int32_t count)
         return true;
     const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units, count, g_output.bytes,
                                       sizeof g_output.bytes, "?", nullptr);
-    return n > 0 && fwrite(g_output.bytes, 1, (size_t)n, stdout) == (size_t)n;
+    return n > 0 && StreamBytes(g_output.bytes, n) == n;
 }
 
 // Writes UTF-8 text through UTF-16 a piece at a time: to the console (every
@@ -117,11 +124,13 @@ int OutVPrintf(const char *format, va_list args)
     va_copy(copy, args);
     const int n = vsnprintf(g_output.text, sizeof g_output.text, format, copy);
     va_end(copy);
-    // ASCII, and anything that is not UTF-8 or too long to hold: the bytes
-    // as they are, through the stream.
-    if (n < 0 || n >= (int)sizeof g_output.text || IsAscii(g_output.text, n) ||
-        !IsUtf8(g_output.text, n))
+    // Too long to hold: formatted again, straight into the stream.
+    if (n < 0 || n >= (int)sizeof g_output.text)
         return vfprintf(stdout, format, args);
+    // ASCII, and anything that is not UTF-8: the bytes as they are, through
+    // the stream.
+    if (IsAscii(g_output.text, n) || !IsUtf8(g_output.text, n))
+        return StreamBytes(g_output.text, n);
     HANDLE console = OutputConsole();
     if (console) {
         // After whatever the stream still holds.
@@ -130,7 +139,7 @@ int OutVPrintf(const char *format, va_list args)
     }
     // Where the ANSI code page is UTF-8 the text is already in it.
     if (GetACP() == CP_UTF8)
-        return fwrite(g_output.text, 1, (size_t)n, stdout) == (size_t)n ? n : -1;
+        return StreamBytes(g_output.text, n);
     return WriteWide(nullptr, g_output.text, n) ? n : -1;
 }
 
