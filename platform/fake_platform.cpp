@@ -45,6 +45,18 @@ void FakeConsole::Resize(int w, int h)
     cells.assign((size_t)(w * h), FakeCell());
 }
 
+void FakeConsole::NewRow()
+{
+    x = 0;
+    y++;
+    if (y == height) {  // scroll the buffer up a row
+        history.push_back(Row(0));
+        cells.erase(cells.begin(), cells.begin() + width);
+        cells.resize((size_t)(width * height));
+        y = height - 1;
+    }
+}
+
 void FakeConsole::Put(char c)
 {
     if (c == '\r') {
@@ -53,38 +65,22 @@ void FakeConsole::Put(char c)
         return;
     }
     if (c == '\n') {
-        x = 0;
-        y++;
+        NewRow();
         wrap_pending = false;
-    } else {
-        if (wrap_pending) {
-            x = 0;
-            y++;
-            wrap_pending = false;
-            if (y == height) {
-                history.push_back(Row(0));
-                cells.erase(cells.begin(), cells.begin() + width);
-                cells.resize((size_t)(width * height));
-                y = height - 1;
-            }
-        }
-        cells[y * width + x].c = c;
-        cells[y * width + x].attr = attr;
-        if (x + 1 < width) {
-            x++;
-        } else if (wrap_deferred) {
-            wrap_pending = true;
-        } else {
-            x = 0;
-            y++;
-        }
+        return;
     }
-    if (y == height) {  // scroll the buffer up a row
-        history.push_back(Row(0));
-        cells.erase(cells.begin(), cells.begin() + width);
-        cells.resize((size_t)(width * height));
-        y = height - 1;
+    if (wrap_pending) {
+        NewRow();
+        wrap_pending = false;
     }
+    cells[y * width + x].c = c;
+    cells[y * width + x].attr = attr;
+    if (x + 1 < width)
+        x++;
+    else if (wrap_deferred)
+        wrap_pending = true;
+    else
+        NewRow();
 }
 
 void FakeConsole::BlankFrom(int col, int row, int count)

@@ -36,6 +36,7 @@ struct FakeConsole {
 
     void Resize(int w, int h);        // buffer and window w x h, cleared
     void Put(char c);                 // writes at the cursor, wraps, scrolls
+    void NewRow();                    // column 0 of the next row, scrolling at the bottom
     void BlankFrom(int col, int row, int count);  // count cells, row after row
     std::string Row(int row) const;   // 0-based, trailing spaces cut
     uint16_t AttrAt(int col, int row) const { return cells[row * width + col].attr; }
