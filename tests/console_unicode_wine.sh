@@ -17,8 +17,7 @@ console() {  # EXPECTED-EXIT-CODE ARGS...: runs the program, dumps its screen
     local want=$1
     shift
     bash "$run" -d "$tools" -s 160x6 -o "$work/t" "$prog" "$@" -- idle dump >/dev/null 2>&1
-    local rc=$?
-    if [ $rc = "$want" ]; then ok "exit code $want: $*"; else fail "exit code $rc: $*"; fi
+    expect_exit "$*" "$want" $?
     transcripts+=$(cat "$work/t")$'\n'
 }
 

@@ -340,13 +340,11 @@ plain_help "$work/to-pipe" "help to a pipe"
 
 # No terminal at all.
 timeout 20 setsid "$prog" /? </dev/null >"$work/out" 2>&1
-rc=$?
-if [ $rc = 0 ]; then ok "no terminal: exit 0"; else fail "no terminal: exit $rc"; fi
+expect_exit "no terminal" 0 $?
 plain_help "$work/out" "no terminal"
 for args in onlyone ""; do
     timeout 20 setsid "$prog" $args </dev/null >"$work/out" 2>&1
-    rc=$?
-    if [ $rc = 3 ]; then ok "no terminal, '$args': exit 3"; else fail "no terminal, '$args': exit $rc"; fi
+    expect_exit "no terminal, '$args'" 3 $?
 done
 
 # --version: the name and the version from the build.

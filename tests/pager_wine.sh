@@ -16,8 +16,7 @@ end='-- End - ESC to Close --'
 # 25 rows: first page, PgDn to the End screen, Esc.
 bash "$run" -d "$tools" -s 80x25 -o "$work/t" -k "$prog" /? -- \
     waitfor:More idle dump key:pgdn idle dump key:esc idle dump >/dev/null 2>&1
-rc=$?
-if [ $rc = 0 ]; then ok "exit code 0"; else fail "exit code $rc"; fi
+expect_exit "80x25" 0 $?
 check "header bar on row 1" 1 '^ 0\|           Pairvex v1\.00$'
 check "header bar 0x1F, 79 wide" 1 '^ 0: 1Fx79 07x1$'
 check "line 23 on row 23" 1 '^22\| /V          opt_verbose output$'
@@ -33,8 +32,7 @@ check "title Pairvex" 3 '^title: Pairvex$'
 # there restarts at the last full page (index 24, an empty line).
 bash "$run" -d "$tools" -s 80x14 -o "$work/t" -k "$prog" -h -- \
     waitfor:More idle dump key:end idle dump key:pgup idle dump key:esc >/dev/null 2>&1
-rc=$?
-if [ $rc = 0 ]; then ok "14 rows: exit code 0"; else fail "14 rows: exit code $rc"; fi
+expect_exit "14 rows" 0 $?
 check "14 rows: More after line 12" 1 "^12\\|$more\$"
 check "14 rows: End alone at the top" 2 "^ 0\\|$end\$"
 check "14 rows: PgUp restarts at index 24" 3 '^ 1\| 0            Files match$'

@@ -12,9 +12,6 @@ work=$(mktemp -d /tmp/pairvex-wwide-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/test_lib.sh"
 check() { expect_on_screen "$1" "$work/t" "$2" "$3"; }  # NAME SCREEN PATTERN
-expect_exit() {  # NAME WANTED GOT
-    if [ "$3" = "$2" ]; then ok "$1: exit code $2"; else fail "$1: exit code $3"; fi
-}
 more='-- More \(PgUp, PgDn, Home, End, Esc quits\) --'
 end='-- End - ESC to Close --'
 

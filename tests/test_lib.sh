@@ -3,6 +3,8 @@
 #
 #   ok NAME, fail NAME      one line each; after any fail, failed is 1
 #   expect NAME COMMAND...  ok when the command succeeds, else fail
+#   expect_exit NAME WANTED GOT
+#                           ok when the exit code GOT is WANTED, else fail
 #   wait_until COMMAND...   runs the command every 50 ms until it succeeds;
 #                           false after WAIT_SECONDS (5) seconds
 #   screen_of FILE N        screen N of a Wine console driver transcript
@@ -28,6 +30,10 @@ expect() {
     local name=$1
     shift
     if "$@"; then ok "$name"; else fail "$name"; fi
+}
+
+expect_exit() {
+    if [ "$3" = "$2" ]; then ok "$1: exit $2"; else fail "$1: exit $3 (want $2)"; fi
 }
 
 wait_until() {
