@@ -85,20 +85,37 @@ int ReportSizes(const Options *o, int outcome, const char *file1, int64_t size1,
     return outcome;
 }
 
+// Looks the name up; false when the comparison cannot go on, with the
+// reason reported and its exit code in *outcome: the name is not found
+// (3), or the system could not tell (255, with the system's reason on
+// standard error).
+bool LookUp(const Options *o, const char *name, FileRecord *record, int *outcome)
+{
+    LookUpFile(name, record);
+    if (record->lookup == kPlatLookupFailed) {
+        ErrPrintf("pairvex: %s: %s\n", name, record->data.failure);
+        *outcome = ReportNames(o, kAllSentences, kOutcomeUnexpected, name, name);
+        return false;
+    }
+    if (!FileExists(record)) {
+        OutPrintf("File %s not found\n", name);
+        *outcome = kOutcomeNotFound;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int CompareFiles(const Options *o, const char *file1, const char *file2)
 {
-    if (!FileExists(file1)) {
-        OutPrintf("File %s not found\n", file1);
-        return kOutcomeNotFound;
-    }
-    if (!FileExists(file2)) {
-        OutPrintf("File %s not found\n", file2);
-        return kOutcomeNotFound;
-    }
-    const int64_t t1 = FileTimeSeconds(file1);
-    const int64_t t2 = FileTimeSeconds(file2);
+    FileRecord f1, f2;
+    int outcome;
+    if (!LookUp(o, file1, &f1, &outcome) || !LookUp(o, file2, &f2, &outcome))
+        return outcome;
+    const int32_t zone_west = PlatStandardOffsetWest();
+    const int64_t t1 = FileTimeSeconds(&f1, zone_west);
+    const int64_t t2 = FileTimeSeconds(&f2, zone_west);
     if (o->opt_debug)
         OutPrintf("Debug: Compare t1:%" PRId64 "  t2:%" PRId64 "\n", t1, t2);
 
@@ -114,15 +131,15 @@ int CompareFiles(const Options *o, const char *file1, const char *file2)
     case kModeDateTime:
         return ReportNames(o, kSentences[kModeDateTime], Decide(t1, t2), file1, file2);
     case kModeSize: {
-        const int64_t size1 = FileSize64(file1);
-        const int64_t size2 = FileSize64(file2);
+        const int64_t size1 = FileSize64(&f1);
+        const int64_t size2 = FileSize64(&f2);
         return ReportSizes(o, Decide(size1, size2), file1, size1, file2, size2);
     }
     case kModeAll: {
         if (o->opt_debug)
             OutPrintf("compare /ALL\n");
-        const int64_t size1 = FileSize64(file1);
-        const int64_t size2 = FileSize64(file2);
+        const int64_t size1 = FileSize64(&f1);
+        const int64_t size2 = FileSize64(&f2);
         if (t1 == t2 && size1 == size2)
             return ReportNames(o, kAllSentences, kOutcomeMatch, file1, file2);
         const int by_size = Decide(size1, size2);

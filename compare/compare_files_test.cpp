@@ -54,23 +54,53 @@ TEST_F(CompareFilesTest, MissingFilesStopTheQueries)
     EXPECT_EQ(FakePlatform().lookups, std::vector<std::string>({"a", "b"}));
 }
 
-TEST_F(CompareFilesTest, QueriesInOrderPerMode)
+// Each name is looked up once, in every mode, and the zone read once: a
+// file that changes meanwhile is judged as it was at one moment.
+TEST_F(CompareFilesTest, OneLookupPerName)
 {
     File("a", 100, 1);
     File("b", 200, 2);
-    using V = std::vector<std::string>;
-    const V four = {"a", "b", "a", "b"};
-    const V six = {"a", "b", "a", "b", "a", "b"};
-    const struct {
-        CompareMode mode;
-        V lookups;
-    } cases[] = {{kModeDate, four}, {kModeTime, four}, {kModeDateTime, four},
-                 {kModeSize, six}, {kModeAll, six}};
-    for (const auto &c : cases) {
+    for (CompareMode mode : {kModeDate, kModeTime, kModeDateTime, kModeSize, kModeAll}) {
         FakePlatform().lookups.clear();
-        Run(c.mode);
-        EXPECT_EQ(FakePlatform().lookups, c.lookups) << c.mode;
+        FakePlatform().zone_reads = 0;
+        Run(mode, 1, 0, 1);
+        EXPECT_EQ(FakePlatform().lookups, std::vector<std::string>({"a", "b"})) << mode;
+        EXPECT_EQ(FakePlatform().zone_reads, 1) << mode;
     }
+}
+
+// A lookup that could not tell whether the name exists is no "not found":
+// the reason goes to standard error, the run ends with 255, and the other
+// name is not looked at after a failure of the first.
+TEST_F(CompareFilesTest, LookupFailureIsUnexpected)
+{
+    File("b", 1, 1);
+    FakePlatform().lookup_failures["a"] = "Cannot allocate memory";
+    EXPECT_EQ(Run(kModeSize, 0, 1, 1), 255);
+    EXPECT_EQ(Out(), "255\n");
+    EXPECT_EQ(FakePlatform().err, "pairvex: a: Cannot allocate memory\n");
+    EXPECT_EQ(FakePlatform().lookups, std::vector<std::string>({"a"}));
+
+    File("a", 1, 1);
+    FakePlatform().lookup_failures.clear();
+    FakePlatform().lookup_failures["b"] = "Input/output error";
+    FakePlatform().err.clear();
+    Out().clear();
+    EXPECT_EQ(Run(kModeDate, 1), 255);
+    EXPECT_EQ(Out(), "Pairvex: An unexpected error occurred (255)\n");
+    EXPECT_EQ(FakePlatform().err, "pairvex: b: Input/output error\n");
+}
+
+// The sizes of patterns whose last component holds a wildcard are 0,
+// whatever the first match's size; a wildcard only in a directory does not
+// count.
+TEST_F(CompareFilesTest, PatternSizeIsZero)
+{
+    File("d*r/f?", 1, 7);
+    File("d*r/f", 1, 5);
+    File("d?/", 1, 9);
+    EXPECT_EQ(Run(kModeSize, 1, 0, 0, "d*r/f?", "d*r/f"), 2);
+    EXPECT_EQ(Out(), "File d*r/f? (0) is smaller than d*r/f (5) (2)\n");
 }
 
 TEST_F(CompareFilesTest, Verdicts)

@@ -1,31 +1,29 @@
-// The three queries.  Each makes its own lookup and keeps nothing between
-// calls; none of them prints.
+// The queries, answered from one lookup per name; none of them prints.
 #include "fileinfo/fileinfo.h"
 
-int16_t FileExists(const char *path)
+void LookUpFile(const char *path, FileRecord *record)
 {
-    PlatFindData data;
-    return PlatFindFirst(path, &data) ? 1 : 0;
+    record->path = path;
+    record->data = PlatFindData();
+    record->lookup = PlatFindFirst(path, &record->data);
 }
 
-int64_t FileTimeSeconds(const char *path)
+int16_t FileExists(const FileRecord *record)
 {
-    PlatFindData data;
-    // Only reached for names already found; an entry that vanished since
-    // counts as unreadable.
-    if (!PlatFindFirst(path, &data))
+    return record->lookup == kPlatFound ? 1 : 0;
+}
+
+int64_t FileTimeSeconds(const FileRecord *record, int32_t zone_west)
+{
+    if (record->lookup != kPlatFound)
         return kUnreadableTime;
-    return SecondsValue(&data.write_time, PlatStandardOffsetWest());
+    return SecondsValue(&record->data.write_time, zone_west);
 }
 
-int64_t FileSize64(const char *path)
+int64_t FileSize64(const FileRecord *record)
 {
-    if (!path || !*path)
+    if (!record->path || !*record->path || record->lookup != kPlatFound ||
+        record->data.last_component_wild)
         return 0;
-    if (HasWildcards(BaseName(path)))
-        return 0;
-    PlatFindData data;
-    if (!PlatFindFirst(path, &data))
-        return 0;
-    return (int64_t)(((uint64_t)data.size_high << 32) | data.size_low);
+    return (int64_t)(((uint64_t)record->data.size_high << 32) | record->data.size_low);
 }

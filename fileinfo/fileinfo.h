@@ -12,14 +12,26 @@
 // time, and its own day number and time of day.
 const int64_t kUnreadableTime = INT64_MIN;
 
-// 1 when at least one entry matches the path or pattern, else 0.
-int16_t FileExists(const char *path);
-// The seconds value of the first match's last-write time (SecondsValue);
-// kUnreadableTime when nothing matches or the time cannot be read.
-int64_t FileTimeSeconds(const char *path);
+// What one lookup told of a name.  Every question about the name is
+// answered from it, so that a file that changes while the program runs
+// is seen as it was at one moment.
+struct FileRecord {
+    const char *path;
+    PlatLookup lookup;
+    PlatFindData data;
+};
+
+// Looks the name up, once, and keeps what the lookup told in record.
+void LookUpFile(const char *path, FileRecord *record);
+// 1 when at least one entry matched the path or pattern, else 0.
+int16_t FileExists(const FileRecord *record);
+// The seconds value (SecondsValue) of the first match's last-write time in
+// the zone zone_west; kUnreadableTime when nothing matched or the time
+// cannot be read.
+int64_t FileTimeSeconds(const FileRecord *record, int32_t zone_west);
 // The first match's size in bytes; 0 for an empty path, a wildcard in the
 // last component, or no match.
-int64_t FileSize64(const char *path);
+int64_t FileSize64(const FileRecord *record);
 
 // The seconds value of a UTC calendar time: L = U - Z, the seconds from
 // 1970-01-01 00:00:00 on the local standard-time calendar, where U counts

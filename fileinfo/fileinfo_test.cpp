@@ -92,40 +92,67 @@ TEST(SecondsValue, DayBoundaryIsLocalMidnight)
 class QueriesTest : public ::testing::Test {
 protected:
     void SetUp() override { FakeReset(); }
+
+    FileRecord LookedUp(const char *path)
+    {
+        FileRecord r;
+        LookUpFile(path, &r);
+        return r;
+    }
 };
 
 TEST_F(QueriesTest, SizeIsSixtyFourBits)
 {
     FakePlatform().files["big"] = FakeEntry(2020, 1, 1, 0, 0, 0, (4ull << 30) + 1);
-    EXPECT_EQ(FileSize64("big"), (int64_t)(4ull << 30) + 1);
+    FileRecord r = LookedUp("big");
+    EXPECT_EQ(FileSize64(&r), (int64_t)(4ull << 30) + 1);
     FakePlatform().files["huge"] = FakeEntry(2020, 1, 1, 0, 0, 0, 0xFFFFFFFF00000000ull);
-    EXPECT_LT(FileSize64("huge"), 0);  // compared as signed
+    r = LookedUp("huge");
+    EXPECT_LT(FileSize64(&r), 0);  // compared as signed
 }
 
-TEST_F(QueriesTest, SizeWithoutLookup)
+// Every answer comes from the one lookup: none of the queries looks again.
+TEST_F(QueriesTest, OneLookupAnswersEveryQuery)
+{
+    FakePlatform().files["x"] = FakeEntry(1970, 1, 2, 0, 0, 0, 5);
+    const FileRecord r = LookedUp("x");
+    EXPECT_EQ(FileExists(&r), 1);
+    EXPECT_EQ(FileTimeSeconds(&r, -3600), 86400 + 3600);
+    EXPECT_EQ(FileSize64(&r), 5);
+    EXPECT_EQ(FakePlatform().lookups, std::vector<std::string>({"x"}));
+}
+
+TEST_F(QueriesTest, SizeRules)
 {
     FakePlatform().files["d*r/f?"] = FakeEntry(2020, 1, 1, 0, 0, 0, 5);
     FakePlatform().files["d*r/f"] = FakeEntry(2020, 1, 1, 0, 0, 0, 5);
-    EXPECT_EQ(FileSize64(""), 0);
-    EXPECT_EQ(FileSize64(nullptr), 0);
-    EXPECT_EQ(FileSize64("d*r/f?"), 0);
-    EXPECT_EQ(FileSize64("a\\b?/c"), 0);
-    EXPECT_TRUE(FakePlatform().lookups.empty());
-    // A wildcard in a directory component does not stop the lookup.
-    EXPECT_EQ(FileSize64("d*r/f"), 5);
-    EXPECT_EQ(FileSize64("missing"), 0);
-    EXPECT_EQ(FakePlatform().lookups, std::vector<std::string>({"d*r/f", "missing"}));
+    FakePlatform().files[""] = FakeEntry(2020, 1, 1, 0, 0, 0, 5);
+    const struct {
+        const char *path;
+        int64_t size;
+    } cases[] = {
+        {"d*r/f?", 0},  // a wildcard in the last component
+        {"d*r/f", 5},   // in a directory only: the lookup decides
+        {"", 0},        // an empty path, whatever the system makes of it
+        {"missing", 0},
+    };
+    for (const auto &c : cases) {
+        const FileRecord r = LookedUp(c.path);
+        EXPECT_EQ(FileSize64(&r), c.size) << c.path;
+    }
 }
 
-TEST_F(QueriesTest, ExistsAndTimePassEveryPathOn)
+// Not found, and a lookup that failed: nothing exists, the time is
+// unreadable, the size 0.
+TEST_F(QueriesTest, NothingFound)
 {
-    FakePlatform().zone_west = -3600;
-    FakePlatform().files["x"] = FakeEntry(1970, 1, 2, 0, 0, 0);
-    EXPECT_EQ(FileExists(""), 0);
-    EXPECT_EQ(FileExists("x"), 1);
-    EXPECT_EQ(FileTimeSeconds("x"), 86400 + 3600);
-    EXPECT_EQ(FileTimeSeconds(""), kUnreadableTime);  // gone since FileExists
-    EXPECT_EQ(FakePlatform().lookups, std::vector<std::string>({"", "x", "x", ""}));
+    FakePlatform().lookup_failures["sick"] = "Input/output error";
+    for (const char *path : {"missing", "sick"}) {
+        const FileRecord r = LookedUp(path);
+        EXPECT_EQ(FileExists(&r), 0) << path;
+        EXPECT_EQ(FileTimeSeconds(&r, 0), kUnreadableTime) << path;
+        EXPECT_EQ(FileSize64(&r), 0) << path;
+    }
 }
 
 }  // namespace

@@ -99,18 +99,35 @@ std::string FakeConsole::Row(int row) const
 
 // ---- files ----------------------------------------------------------------
 
-bool PlatFindFirst(const char *path, PlatFindData *data)
+// The last component follows the last "/" or "\\".
+static bool LastComponentWild(const std::string &path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    const size_t from = slash == std::string::npos ? 0 : slash + 1;
+    return path.find_first_of("*?", from) != std::string::npos;
+}
+
+PlatLookup PlatFindFirst(const char *path, PlatFindData *data)
 {
     state.lookups.push_back(path);
+    data->last_component_wild = LastComponentWild(path);
+    auto failed = state.lookup_failures.find(path);
+    if (failed != state.lookup_failures.end()) {
+        data->failure = failed->second.c_str();
+        return kPlatLookupFailed;
+    }
     auto it = state.files.find(path);
     if (it == state.files.end())
-        return false;
-    *data = it->second;
-    return true;
+        return kPlatNotFound;
+    data->write_time = it->second.write_time;
+    data->size_high = it->second.size_high;
+    data->size_low = it->second.size_low;
+    return kPlatFound;
 }
 
 int32_t PlatStandardOffsetWest()
 {
+    state.zone_reads++;
     return state.zone_west;
 }
 
@@ -156,6 +173,14 @@ void OutPutChar(char c)
 void OutFlush()
 {
     state.flushes++;
+}
+
+int ErrVPrintf(const char *format, va_list args)
+{
+    char buf[4096];
+    const int n = vsnprintf(buf, sizeof buf, format, args);
+    state.err += buf;
+    return n;
 }
 
 // ---- console --------------------------------------------------------------

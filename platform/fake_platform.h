@@ -46,12 +46,15 @@ struct FakeState {
     // files
     std::map<std::string, PlatFindData> files;  // path or pattern -> first match
     std::vector<std::string> lookups;           // every PlatFindFirst path, in order
+    std::map<std::string, std::string> lookup_failures;  // path -> the system's reason
     int32_t zone_west = 0;
+    int zone_reads = 0;
     bool slash_names_are_files = false;
     bool long_options = false;
 
     // standard output: the text, and whether it lands on the console too
     std::string out;
+    std::string err;                            // standard error
     bool stdout_is_console = true;
     int flushes = 0;
 

@@ -354,14 +354,32 @@ bool FindFirstMatch(const char *pattern, size_t level_count, PlatFindData *data)
     return found;
 }
 
+// Whether the last component, what follows the last "/" once trailing
+// slashes are set aside, holds a wildcard; a backslash is an ordinary byte.
+bool LastComponentWild(const char *path)
+{
+    size_t end = strlen(path);
+    while (end > 0 && path[end - 1] == '/')
+        end--;
+    size_t start = end;
+    while (start > 0 && path[start - 1] != '/')
+        start--;
+    for (size_t i = start; i < end; i++) {
+        if (IsWildcard(path[i]))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-bool PlatFindFirst(const char *path, PlatFindData *data)
+PlatLookup PlatFindFirst(const char *path, PlatFindData *data)
 {
+    data->last_component_wild = LastComponentWild(path);
     const size_t levels = CountLevels(path);
     if (levels == 0)
-        return StatPath(path, data);
-    return FindFirstMatch(path, levels, data);
+        return StatPath(path, data) ? kPlatFound : kPlatNotFound;
+    return FindFirstMatch(path, levels, data) ? kPlatFound : kPlatNotFound;
 }
 
 PlatLookupCounts PlatLookupCountsSoFar()

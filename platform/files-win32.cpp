@@ -46,6 +46,16 @@ wchar_t *Prepend(wchar_t *at, const wchar_t *prefix)
     return start;
 }
 
+// Whether the last component (after the last backslash, else after the
+// last slash) holds a wildcard.
+bool LastComponentWild(const wchar_t *name)
+{
+    const wchar_t *last = wcsrchr(name, L'\\');
+    if (!last)
+        last = wcsrchr(name, L'/');
+    return wcspbrk(last ? last + 1 : name, L"*?") != nullptr;
+}
+
 }  // namespace
 
 const wchar_t *PlatLookupName(const char *path)
@@ -71,15 +81,17 @@ const wchar_t *PlatLookupName(const char *path)
     return Prepend(full, L"\\\\?\\");
 }
 
-bool PlatFindFirst(const char *path, PlatFindData *data)
+PlatLookup PlatFindFirst(const char *path, PlatFindData *data)
 {
+    // A failed lookup, whatever its reason, means that nothing matches.
     const wchar_t *name = PlatLookupName(path);
     if (!name)
-        return false;
+        return kPlatNotFound;
+    data->last_component_wild = LastComponentWild(g_lookup.given);
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(name, &found);
     if (search == INVALID_HANDLE_VALUE)
-        return false;
+        return kPlatNotFound;
     SYSTEMTIME st;
     PlatFileTime *w = &data->write_time;
     if (FileTimeToSystemTime(&found.ftLastWriteTime, &st)) {
@@ -96,7 +108,7 @@ bool PlatFindFirst(const char *path, PlatFindData *data)
     data->size_high = found.nFileSizeHigh;
     data->size_low = found.nFileSizeLow;
     FindClose(search);
-    return true;
+    return kPlatFound;
 }
 
 int32_t PlatStandardOffsetWest()

@@ -23,7 +23,7 @@ namespace {
 int64_t FirstSize(const std::string &path)
 {
     PlatFindData d;
-    if (!PlatFindFirst(path.c_str(), &d))
+    if (PlatFindFirst(path.c_str(), &d) != kPlatFound)
         return -1;
     return (int64_t)(((uint64_t)d.size_high << 32) | d.size_low);
 }
@@ -79,7 +79,7 @@ TEST_F(PosixLookupTest, PlainPathIsOneStat)
     Make("a.txt", 7, 86400 * 365);
     PlatFindData d;
     const PlatLookupCounts before = PlatLookupCountsSoFar();
-    ASSERT_EQ(PlatFindFirst((dir + "/a.txt").c_str(), &d), 1);
+    ASSERT_EQ(PlatFindFirst((dir + "/a.txt").c_str(), &d), kPlatFound);
     const PlatLookupCounts after = PlatLookupCountsSoFar();
     EXPECT_EQ(after.stats - before.stats, 1u);
     EXPECT_EQ(after.directory_opens, before.directory_opens);
@@ -87,8 +87,8 @@ TEST_F(PosixLookupTest, PlainPathIsOneStat)
     EXPECT_EQ(d.write_time.year, 1971);
     EXPECT_EQ(d.write_time.month, 1);
     EXPECT_EQ(d.write_time.day, 1);
-    EXPECT_EQ(PlatFindFirst((dir + "/missing").c_str(), &d), 0);
-    EXPECT_EQ(PlatFindFirst("", &d), 0);
+    EXPECT_EQ(PlatFindFirst((dir + "/missing").c_str(), &d), kPlatNotFound);
+    EXPECT_EQ(PlatFindFirst("", &d), kPlatNotFound);
 }
 
 // The latest time the C library can split lies in a year past 32 bits;
@@ -107,7 +107,7 @@ TEST_F(PosixLookupTest, YearPastThirtyTwoBits)
     if (st.st_mtime != latest)
         GTEST_SKIP() << "the file system here cut the time to " << st.st_mtime;
     PlatFindData d;
-    ASSERT_EQ(PlatFindFirst(path.c_str(), &d), 1);
+    ASSERT_EQ(PlatFindFirst(path.c_str(), &d), kPlatFound);
     EXPECT_EQ(d.write_time.valid, 1);
     EXPECT_EQ(d.write_time.year, 2147485547LL);
     EXPECT_EQ(d.write_time.month, 12);

@@ -59,7 +59,7 @@ TEST_F(Win32LookupTest, FindsFilesAndPatterns)
     Make("a.txt", 7, 2001);
     Make("b.txt", 9, 2002);
     PlatFindData d;
-    ASSERT_EQ(PlatFindFirst((dir + "\\b.txt").c_str(), &d), 1);
+    ASSERT_EQ(PlatFindFirst((dir + "\\b.txt").c_str(), &d), kPlatFound);
     EXPECT_EQ(d.size_low, 9u);
     EXPECT_EQ(d.write_time.year, 2002);
     EXPECT_EQ(d.write_time.month, 6);
@@ -67,16 +67,16 @@ TEST_F(Win32LookupTest, FindsFilesAndPatterns)
     EXPECT_EQ(d.write_time.hour, 10);
     EXPECT_EQ(d.write_time.minute, 20);
     EXPECT_EQ(d.write_time.second, 30);
-    EXPECT_EQ(PlatFindFirst((dir + "\\*.txt").c_str(), &d), 1);
-    EXPECT_EQ(PlatFindFirst((dir + "\\*.none").c_str(), &d), 0);
-    EXPECT_EQ(PlatFindFirst("", &d), 0);
+    EXPECT_EQ(PlatFindFirst((dir + "\\*.txt").c_str(), &d), kPlatFound);
+    EXPECT_EQ(PlatFindFirst((dir + "\\*.none").c_str(), &d), kPlatNotFound);
+    EXPECT_EQ(PlatFindFirst("", &d), kPlatNotFound);
 }
 
 TEST_F(Win32LookupTest, SixtyFourBitSize)
 {
     Make("big", (4ll << 30) + 1, 2001);
     PlatFindData d;
-    ASSERT_EQ(PlatFindFirst((dir + "\\big").c_str(), &d), 1);
+    ASSERT_EQ(PlatFindFirst((dir + "\\big").c_str(), &d), kPlatFound);
     EXPECT_EQ(d.size_high, 1u);
     EXPECT_EQ(d.size_low, 1u);
 }
@@ -146,7 +146,7 @@ protected:
     static int64_t SizeFound(const std::string &path)
     {
         PlatFindData d;
-        return PlatFindFirst(path.c_str(), &d) ? (int64_t)d.size_low : -1;
+        return PlatFindFirst(path.c_str(), &d) == kPlatFound ? (int64_t)d.size_low : -1;
     }
 };
 

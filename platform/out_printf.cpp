@@ -1,4 +1,5 @@
-// Formatted writes to standard output, over each platform's OutVPrintf.
+// Formatted writes to standard output and standard error, over each
+// platform's OutVPrintf and ErrVPrintf.
 #include "platform/platform.h"
 
 int OutPrintf(const char *format, ...)
@@ -6,6 +7,15 @@ int OutPrintf(const char *format, ...)
     va_list args;
     va_start(args, format);
     const int n = OutVPrintf(format, args);
+    va_end(args);
+    return n;
+}
+
+int ErrPrintf(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const int n = ErrVPrintf(format, args);
     va_end(args);
     return n;
 }

@@ -152,3 +152,8 @@ void OutFlush()
 {
     fflush(stdout);
 }
+
+int ErrVPrintf(const char *format, va_list args)
+{
+    return vfprintf(stderr, format, args);
+}

@@ -32,17 +32,27 @@ struct PlatFileTime {
     bool valid;        // false when the platform could not split the time
 };
 
-// What a lookup tells about the first entry matching a path or pattern.
+// What a lookup tells about a name: the first entry matching it, and
+// whether its last component, as this system reads a path, holds "*" or
+// "?".
 struct PlatFindData {
     PlatFileTime write_time;
     uint32_t size_high;
     uint32_t size_low;
+    bool last_component_wild;
+    const char *failure;  // kPlatLookupFailed: the system's reason, as text
 };
 
-// Looks the path (a name or a pattern) up and describes the first match.
-// True when at least one entry matches, false otherwise.  The search is
-// opened and closed within the call.
-bool PlatFindFirst(const char *path, PlatFindData *data);
+enum PlatLookup {
+    kPlatFound,         // at least one entry matches; data describes the first
+    kPlatNotFound,      // the name names no entry
+    kPlatLookupFailed,  // the system could not tell (out of memory, an I/O
+                        // error...): neither found nor not found
+};
+
+// Looks the path (a name or a pattern) up once and describes the first
+// match.  The search is opened and closed within the call.
+PlatLookup PlatFindFirst(const char *path, PlatFindData *data);
 
 // The run-time library's standard-time offset in seconds west of UTC
 // (TZ, else the system zone); never a daylight-saving offset.
@@ -69,6 +79,10 @@ int OutVPrintf(const char *format, va_list args);
 void OutPutChar(char c);
 // Writes out whatever standard output still holds.
 void OutFlush();
+// Formats a message to standard error, which holds nothing back.
+int ErrPrintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// ErrPrintf with the arguments as a list.
+int ErrVPrintf(const char *format, va_list args);
 
 // ---- the help --------------------------------------------------------------
 
