@@ -11,9 +11,9 @@
 #                    also holds x.c, so every directory has to be read
 #   flat             100,000 files f000001.dat ... f100000.dat
 # Each program is timed twice per pattern: as a comparison ("PATTERN a
-# /date", which looks the pattern up twice: does it exist, and its time) and
-# as a single lookup ("PATTERN missing", which stops once the second name
-# is not found).  A program that needs more than 5 s for one run is timed
+# /date", which looks each name up once) and as a lookup of the pattern
+# alone ("PATTERN missing", which stops once the second name is not
+# found).  Give an older build as a second program to compare the two.  A program that needs more than 5 s for one run is timed
 # only that once, and one that needs more than CAP seconds (default 60) is
 # shown as "> CAP s".
 # Needs hyperfine (installed when missing).

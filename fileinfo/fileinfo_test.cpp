@@ -32,6 +32,11 @@ TEST(SecondsValue, LocalStandardTimeInAnyYear)
         {{1600, 2, 29, 0, 0, 0, 1}, 0, -11670998400LL},
         {{2000, 2, 29, 0, 0, 0, 1}, 0, 951782400},
         {{30827, 12, 31, 23, 59, 59, 1}, 0, 910670515199LL},
+        // Year -400 is a leap year, and a multiple of 400 below zero: its
+        // 29 February and 1 March are two days.
+        {{-400, 2, 29, 0, 0, 0, 1}, 0, -74784902400LL},
+        {{-400, 3, 1, 0, 0, 0, 1}, 0, -74784816000LL},
+        {{-401, 12, 31, 0, 0, 0, 1}, 0, -74790086400LL},
         {{INT32_MAX, 12, 31, 23, 59, 59, 1}, -50400, 67767976233532799LL + 50400},
         {{INT32_MIN, 1, 1, 0, 0, 0, 1}, 43200, -67768100567971200LL - 43200},
         {{2024, 1, 1, 0, 0, 0, 0}, 0, kUnreadableTime},  // the time could not be split

@@ -3,6 +3,7 @@
 #include "platform/files-posix.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -26,6 +27,11 @@
 // The store holds, for each level on the way down, the matching names of
 // one directory: the memory follows the directories being searched, never
 // the size of the tree below them.
+//
+// A failure that only says the name names nothing (no such entry, not a
+// directory, no permission, too long, a loop of links) is "not found", and
+// a pattern's search goes on past it.  Any other failure (memory, file
+// descriptors, I/O) ends the lookup: the system could not tell.
 
 namespace {
 
@@ -55,15 +61,31 @@ void DescribeEntry(const struct stat *st, PlatFindData *data)
     data->size_low = (uint32_t)size;
 }
 
+// Whether a failure with this errno only says that the name names nothing.
+bool NamesNothing(int error)
+{
+    return error == ENOENT || error == ENOTDIR || error == EACCES || error == ENAMETOOLONG ||
+           error == ELOOP;
+}
+
+// What a failure with this errno makes of the lookup.
+PlatLookup FailureOf(int error, PlatFindData *data)
+{
+    if (NamesNothing(error))
+        return kPlatNotFound;
+    data->failure = strerror(error);
+    return kPlatLookupFailed;
+}
+
 // Follows symbolic links: a dangling link is not found.
-bool StatPath(const char *path, PlatFindData *data)
+PlatLookup StatPath(const char *path, PlatFindData *data)
 {
     struct stat st;
     g_counts.stats++;
     if (stat(path, &st) != 0)
-        return false;
+        return FailureOf(errno, data);
     DescribeEntry(&st, data);
-    return true;
+    return kPlatFound;
 }
 
 bool IsWildcard(char c)
@@ -71,54 +93,77 @@ bool IsWildcard(char c)
     return c == '*' || c == '?';
 }
 
-// Whether the n bytes at name match the n bytes of pattern piece, in which
-// "?" stands for any byte.
-bool PieceMatches(const char *piece, const char *name, size_t n)
+bool IsContinuation(unsigned char c)
 {
-    for (size_t i = 0; i < n; i++)
-        if (piece[i] != name[i] && piece[i] != '?')
-            return false;
-    return true;
+    return (c & 0xC0) == 0x80;
+}
+
+// The bytes of the character at text (left bytes there): a whole UTF-8
+// sequence where the bytes are one, otherwise one byte.
+size_t CharacterAt(const char *text, size_t left)
+{
+    const unsigned char *t = reinterpret_cast<const unsigned char *>(text);
+    size_t n;
+    unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
+    if (t[0] >= 0xC2 && t[0] <= 0xDF) {
+        n = 2;
+    } else if (t[0] >= 0xE0 && t[0] <= 0xEF) {
+        n = 3;
+        if (t[0] == 0xE0)
+            low = 0xA0;  // no overlong forms
+        else if (t[0] == 0xED)
+            high = 0x9F;  // no surrogates
+    } else if (t[0] >= 0xF0 && t[0] <= 0xF4) {
+        n = 4;
+        if (t[0] == 0xF0)
+            low = 0x90;
+        else if (t[0] == 0xF4)
+            high = 0x8F;  // nothing beyond U+10FFFF
+    } else {
+        return 1;
+    }
+    if (left < n || t[1] < low || t[1] > high)
+        return 1;
+    for (size_t i = 2; i < n; i++) {
+        if (!IsContinuation(t[i]))
+            return 1;
+    }
+    return n;
 }
 
 // Whether the name matches the pattern component pattern[0..len).  Only
-// "*" (any run of bytes) and "?" (any one byte) are special; like the
-// shell's, neither matches a leading dot.  The pieces before the first and
-// after the last "*" are fixed to the name's two ends; each piece between
-// is taken at its first place, which leaves the most room for the rest.
+// "*" (any run of characters) and "?" (one character: a UTF-8 sequence, or
+// a byte that is not part of one) are special; like the shell's, neither
+// matches a leading dot.  Each "*" takes as little as it can, and only the
+// last one is ever given more.
 bool NameMatches(const char *pattern, size_t len, const char *name)
 {
     if (name[0] == '.' && pattern[0] != '.')
         return false;
     const size_t n = strlen(name);
-    size_t head = 0;
-    while (head < len && pattern[head] != '*')
-        head++;
-    if (head == len)
-        return n == len && PieceMatches(pattern, name, n);
-    size_t tail_from = len;
-    while (pattern[tail_from - 1] != '*')
-        tail_from--;
-    const size_t tail = len - tail_from;
-    if (n < head + tail || !PieceMatches(pattern, name, head) ||
-        !PieceMatches(pattern + tail_from, name + n - tail, tail))
-        return false;
-    size_t at = head;
-    const size_t end = n - tail;
-    for (size_t p = head; p < tail_from;) {
-        while (p < tail_from && pattern[p] == '*')
+    const size_t kNoStar = (size_t)-1;
+    size_t p = 0, at = 0, star = kNoStar, star_at = 0;
+    while (at < n) {
+        if (p < len && pattern[p] == '*') {
+            star = ++p;
+            star_at = at;
+        } else if (p < len && pattern[p] == '?') {
             p++;
-        const size_t from = p;
-        while (p < tail_from && pattern[p] != '*')
+            at += CharacterAt(name + at, n - at);
+        } else if (p < len && pattern[p] == name[at]) {
             p++;
-        const size_t piece = p - from;
-        while (at + piece <= end && !PieceMatches(pattern + from, name + at, piece))
             at++;
-        if (at + piece > end)
+        } else if (star == kNoStar) {
             return false;
-        at += piece;
+        } else {
+            star_at += CharacterAt(name + star_at, n - star_at);
+            at = star_at;
+            p = star;
+        }
     }
-    return true;
+    while (p < len && pattern[p] == '*')
+        p++;
+    return p == len;
 }
 
 // One wildcard component of the pattern and the directory it is matched in.
@@ -185,7 +230,7 @@ struct Search {
     Level *levels;
     size_t level_count;
     NameStore store;
-    bool out_of_memory;
+    int error;            // a failure that ends the search, 0 while there is none
     char path[PATH_MAX];  // the directory or candidate being tried
 };
 
@@ -245,37 +290,57 @@ size_t CountLevels(const char *pattern)
     }
 }
 
+bool IsDotOrDotDot(const char *name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Notes a failure of the system call that set errno: one that says the
+// directory names nothing only leaves this level empty; any other ends the
+// search.  Returns false either way.
+bool Failed(Search *s)
+{
+    if (!NamesNothing(errno))
+        s->error = errno;
+    return false;
+}
+
 // Reads the directory once, closes it and stores the names that match the
-// level's component, sorted.  A name that has to be a directory for the
-// rest of the pattern and is known not to be one is left out.  False when
-// the directory cannot be opened, or when the names do not fit in memory
-// (out_of_memory is then set and the level holds no names).
+// level's component, sorted; "." and ".." are never among them.  A name
+// that has to be a directory for the rest of the pattern and is known not
+// to be one is left out.  False when the directory cannot be read, or when
+// the names do not fit in memory (error is then set and the level holds no
+// names).
 bool ReadLevel(Search *s, Level *l, const char *dir)
 {
     g_counts.directory_opens++;
     const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return Failed(s);
     NameStore *store = &s->store;
     const char *wild = s->pattern + l->wild;
     const bool dirs_only = l->lit_len > 0;  // the rest of the pattern begins with "/"
     l->first = l->next = store->count;
     l->bytes_from = store->bytes_used;
     ssize_t got;
-    while (!s->out_of_memory && (got = getdents64(fd, g_entries, sizeof g_entries)) > 0) {
-        for (ssize_t at = 0; at < got;) {
+    bool stored = true;
+    while (stored && (got = getdents64(fd, g_entries, sizeof g_entries)) > 0) {
+        for (ssize_t at = 0; at < got && stored;) {
             const struct dirent64 *e = reinterpret_cast<const struct dirent64 *>(g_entries + at);
             at += e->d_reclen;
             if (dirs_only && e->d_type != DT_DIR && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
                 continue;
-            if (NameMatches(wild, l->wild_len, e->d_name) && !StoreName(store, e->d_name)) {
-                s->out_of_memory = true;
-                break;
-            }
+            if (!IsDotOrDotDot(e->d_name) && NameMatches(wild, l->wild_len, e->d_name))
+                stored = StoreName(store, e->d_name);
         }
     }
+    const bool read = stored && got == 0;
+    if (!stored)
+        errno = ENOMEM;
+    if (!read)
+        Failed(s);
     close(fd);
-    if (s->out_of_memory) {
+    if (!read) {
         store->count = l->first;
         store->bytes_used = l->bytes_from;
         return false;
@@ -296,24 +361,25 @@ void LeaveLevel(Search *s, Level *l)
 
 // Searches below the pattern's literal beginning (prefix bytes long), each
 // level's names in order, going down a level at a time and back up when a
-// level's names are used up; true with the first match described.
-bool SearchLevels(Search *s, size_t prefix, PlatFindData *data)
+// level's names are used up, until the first match, which data then
+// describes.
+PlatLookup SearchLevels(Search *s, size_t prefix, PlatFindData *data)
 {
     const size_t last = s->level_count - 1;
     size_t len = 0;
     if (!AppendToPath(s, &len, s->pattern, prefix))
-        return false;
+        return kPlatNotFound;
     Level *top = &s->levels[0];
     top->dir_len = len;
     if (!ReadLevel(s, top, len ? s->path : "."))
-        return false;
+        return s->error ? FailureOf(s->error, data) : kPlatNotFound;
     size_t depth = 0;
     for (;;) {
         Level *l = &s->levels[depth];
         if (l->next == l->end) {
             LeaveLevel(s, l);
             if (depth == 0)
-                return false;
+                return kPlatNotFound;
             depth--;
             continue;
         }
@@ -321,32 +387,34 @@ bool SearchLevels(Search *s, size_t prefix, PlatFindData *data)
         size_t n = l->dir_len;
         if (!AppendToPath(s, &n, name, strlen(name)) ||
             !AppendToPath(s, &n, s->pattern + l->lit, l->lit_len))
-            continue;
+            continue;  // too long to name anything
         if (depth == last) {
-            if (StatPath(s->path, data))
-                return true;
+            const PlatLookup found = StatPath(s->path, data);
+            if (found != kPlatNotFound)
+                return found;
             continue;
         }
         Level *child = &s->levels[depth + 1];
         child->dir_len = n;
         if (ReadLevel(s, child, s->path))
             depth++;
-        else if (s->out_of_memory)
-            return false;
+        else if (s->error)
+            return FailureOf(s->error, data);
     }
 }
 
 // The search of a pattern with level_count (1 or more) wildcard components.
-bool FindFirstMatch(const char *pattern, size_t level_count, PlatFindData *data)
+PlatLookup FindFirstMatch(const char *pattern, size_t level_count, PlatFindData *data)
 {
     Search *s = static_cast<Search *>(calloc(1, sizeof(Search)));
     if (!s)
-        return false;
+        return FailureOf(ENOMEM, data);
     s->pattern = pattern;
     s->level_count = level_count;
     s->levels = static_cast<Level *>(calloc(level_count, sizeof(Level)));
-    const bool ready = s->levels && MakeRoom(&s->store, 4096, 256);
-    const bool found = ready && SearchLevels(s, SplitPattern(pattern, s->levels), data);
+    const PlatLookup found = s->levels && MakeRoom(&s->store, 4096, 256)
+                                 ? SearchLevels(s, SplitPattern(pattern, s->levels), data)
+                                 : FailureOf(ENOMEM, data);
     free(s->store.bytes);
     free(s->store.starts);
     free(s->levels);
@@ -378,8 +446,8 @@ PlatLookup PlatFindFirst(const char *path, PlatFindData *data)
     data->last_component_wild = LastComponentWild(path);
     const size_t levels = CountLevels(path);
     if (levels == 0)
-        return StatPath(path, data) ? kPlatFound : kPlatNotFound;
-    return FindFirstMatch(path, levels, data) ? kPlatFound : kPlatNotFound;
+        return StatPath(path, data);
+    return FindFirstMatch(path, levels, data);
 }
 
 PlatLookupCounts PlatLookupCountsSoFar()

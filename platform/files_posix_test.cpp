@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -238,6 +240,23 @@ TEST_F(PosixLookupTest, PatternTable)
     Make("locked/d2/b.log", 62);
     ASSERT_EQ(chmod((dir + "/locked/d1").c_str(), 0311), 0);
     ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    // Dots: "." and ".." are never a wildcard's match, but a literal ".."
+    // still leads up.
+    MakeDir("dots");
+    Make("dots/.big", 91);
+    MakeDir("dots/sub");
+    // "?" is one character: a whole UTF-8 sequence, or one byte that is not
+    // part of one.
+    MakeDir("utf8");
+    Make("utf8/caf\xC3\xA9", 92);
+    Make("utf8/inv\xFF", 93);
+    Make("utf8/ab", 94);
+    // A link to a directory part-way through a pattern is followed.
+    MakeDir("real");
+    Make("real/f", 95);
+    Link(dir + "/real", "alink");
+    // A literal name in a directory that can be passed through, not read.
+    Make("locked/d1/[x].log", 64);
     // Two chains 2,000 directories deep; only the second ends in a file.
     std::string deep_a = dir + "/deep", deep_b = deep_a, deep_pattern = "deep";
     MakeDir("deep");
@@ -259,7 +278,7 @@ TEST_F(PosixLookupTest, PatternTable)
         {"m*t?t", 2, kHere},
         {"*t*t", 3, kHere},
         {"a*a*", -1, kHere},
-        {"?*?*?*?*?*?", 21, kHere},  // six bytes or more: "[v1]report.txt"
+        {"?*?*?*?*?*?", 21, kHere},  // six characters or more: "[v1]report.txt"
         {"[v1]*.txt", 21, kHere},
         {"[v1]report.tx?", 21, kHere},
         {"*]*", 21, kHere},
@@ -291,6 +310,20 @@ TEST_F(PosixLookupTest, PatternTable)
         {"order/*/q.log", 51, kHere},
         {"order/a*/?", 53, kHere},    // "a" before "a-b", though "a-b/" < "a/"
         {"order/*.bin", 55, kHere},   // bytes compare unsigned: 'z' < 0xC3
+        {".*", 6, kHere},  // not "." itself
+        {"dots/.*", 91, kHere},
+        {"dots/sub/.*", -1, kHere},
+        {"dots/sub/.*/m.txt", -1, kHere},  // never up through ".."
+        {"dots/sub/../../m.txt", 2, kHere},
+        {"dots/sub/../../?.txt", 3, kHere},
+        {"utf8/caf?", 92, kHere},
+        {"utf8/caf??", -1, kHere},
+        {"utf8/????", 92, kHere},
+        {"utf8/inv?", 93, kHere},
+        {"utf8/ab?", -1, kHere},  // "?" never matches nothing
+        {"utf8/ab*", 94, kHere},
+        {"al*/f", 95, kHere},
+        {"locked/d1/[x].log", 64, kUnprivileged},
         {"locked/d?/*.log", 62, kUnprivileged},
         {"locked/d1/*.log", -1, kUnprivileged},
         {"locked/d1/a.lo?", -1, kUnprivileged},
@@ -368,6 +401,69 @@ TEST_F(PosixLookupTest, EachDirectoryOpenedOnce)
         EXPECT_EQ(First(c.pattern), c.size) << c.pattern;
         EXPECT_EQ(PlatLookupCountsSoFar().directory_opens - before.directory_opens, c.opens)
             << c.pattern;
+    }
+}
+
+// The last component is what follows the last "/", trailing slashes set
+// aside, however long; a backslash is an ordinary byte.
+TEST_F(PosixLookupTest, LastComponentWild)
+{
+    const std::string long_name = "p\\" + std::string(250, 'q') + "/" + std::string(60, 'r');
+    const struct {
+        std::string path;
+        bool wild;
+    } cases[] = {
+        {"f*", true},
+        {"d*/f", false},
+        {"a\\b?/c", false},
+        {"a/b\\c?", true},
+        {"dd*/", true},
+        {"dd*//", true},
+        {"x/?/", true},
+        {long_name + "/f*", true},
+        {"/", false},
+        {"", false},
+    };
+    for (const auto &c : cases) {
+        PlatFindData d = {};
+        PlatFindFirst(c.path.c_str(), &d);
+        EXPECT_EQ(d.last_component_wild, c.wild) << c.path;
+    }
+}
+
+// "Not found" only where the name names nothing; any other failure is the
+// lookup's, with the system's reason.
+TEST_F(PosixLookupTest, FailuresThatAreNotNotFound)
+{
+    Make("a.txt", 1);
+    MakeDir("sub");
+    Make("sub/b.txt", 2);
+    const struct {
+        std::string path;
+        PlatLookup lookup;
+    } cases[] = {
+        {dir + "/a.txt/x", kPlatNotFound},      // not a directory
+        {dir + "/" + std::string(300, 'n'), kPlatNotFound},  // too long
+        {dir + "/s*/b.txt", kPlatLookupFailed},  // a directory must be opened
+        {dir + "/*.txt", kPlatLookupFailed},
+        {dir + "/a.txt", kPlatFound},            // a stat needs no descriptor
+    };
+    for (const auto &c : cases) {
+        // No descriptor left to open a directory with.
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const struct rlimit none = {3, 3};
+            setrlimit(RLIMIT_NOFILE, &none);
+            PlatFindData d = {};
+            const PlatLookup got = PlatFindFirst(c.path.c_str(), &d);
+            const bool reason = got != kPlatLookupFailed ||
+                                (d.failure && strcmp(d.failure, strerror(EMFILE)) == 0);
+            _exit(got == c.lookup && reason ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.path;
     }
 }
 

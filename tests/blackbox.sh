@@ -138,6 +138,32 @@ if [ -z "$runner" ]; then
         run() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$prog" "$@"; }
     fi
     check "inside an unreadable directory" 3 'File locked/inner not found\n' locked/inner small
+    run() { "$prog" "$@"; }
+    # A backslash is an ordinary byte: the last component is what follows
+    # the last "/", however long, trailing slashes aside.
+    mkdir 'a\b1' xb1 dd1
+    head -c 100 /dev/zero >'a\b1/c'
+    cp 'a\b1/c' xb1/c
+    check "a backslash is no separator" 1 'File a\\b?/c (100) is larger than small (5) (1)\n' 'a\b?/c' small /v
+    check "a wildcard directory, then a name" 1 'File x?1/c (100) is larger than small (5) (1)\n' 'x?1/c' small /v
+    check "a pattern with a trailing slash has size 0" 2 '2' 'dd*/' small
+    deep="p\\q/$(printf 'q%.0s' $(seq 1 250))/$(printf 'r%.0s' $(seq 1 60))"
+    mkdir -p "$deep" && head -c 100 /dev/zero >"$deep/f1"
+    check "a wildcard after a long name with a backslash" 2 '2' "$deep/f*" small
+    # A lookup that fails for want of memory is no "not found": 255, and the
+    # reason on standard error.  (AddressSanitizer needs far more memory.)
+    if ! ldd "$prog" 2>/dev/null | grep -q libasan; then
+        many=${far:-$work}/many
+        mkdir "$many" && (cd "$many" && seq -f "%06g$(printf 'n%.0s' $(seq 1 200))" 1 40000 | xargs touch)
+        limited() { (ulimit -v 6000; "$prog" "$@"); }
+        expect_output "enough memory for a comparison" 2 '2' limited small big
+        expect_output "out of memory reading a directory" 255 '255' limited "$many/*" small
+        if grep -q -x "pairvex: $many/\*: Cannot allocate memory" err.txt; then
+            count_result "the reason on standard error" 1
+        else
+            count_result "the reason on standard error" 0 "$(cat err.txt)"
+        fi
+    fi
 else
     TZ=EST5EDT check "EST day boundary" 0 '0' small same5 /date
     TZ=EST5EDT check "EST time of day" 2 '2' small same5 /time
