@@ -334,9 +334,9 @@ bool ReadLevel(Search *s, Level *l, const char *dir)
                 stored = StoreName(store, e->d_name);
         }
     }
-    const bool read = stored && got == 0;
-    if (!stored)
-        errno = ENOMEM;
+    // Read to its end, or stopped by a failure: of getdents64, or of a name
+    // that found no room (ENOMEM).
+    const bool read = got == 0;
     if (!read)
         Failed(s);
     close(fd);

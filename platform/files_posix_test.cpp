@@ -251,6 +251,7 @@ TEST_F(PosixLookupTest, PatternTable)
     Make("utf8/caf\xC3\xA9", 92);
     Make("utf8/inv\xFF", 93);
     Make("utf8/ab", 94);
+    Make("utf8/s\xED\xA0\x80", 96);  // a surrogate's bytes: three bytes, no character
     // A link to a directory part-way through a pattern is followed.
     MakeDir("real");
     Make("real/f", 95);
@@ -320,6 +321,9 @@ TEST_F(PosixLookupTest, PatternTable)
         {"utf8/caf??", -1, kHere},
         {"utf8/????", 92, kHere},
         {"utf8/inv?", 93, kHere},
+        {"utf8/*\xA9", -1, kHere},  // "*" takes whole characters, never a piece of one
+        {"utf8/s?", -1, kHere},
+        {"utf8/s???", 96, kHere},
         {"utf8/ab?", -1, kHere},  // "?" never matches nothing
         {"utf8/ab*", 94, kHere},
         {"al*/f", 95, kHere},
