@@ -6,10 +6,19 @@
 # 2440 (inside what an ext4 file system keeps), so many lie before 1970 or
 # after 2038; some carry a fraction of a second, which the program drops
 # downward.
-#   tests/calendar_peer.sh PROGRAM [PAIRS]
+#
+# The Windows build computes its times by its own path (file times as Wine
+# reports them, the system's split into calendar fields, the runtime's
+# zone), so it is checked the same way, in the zones where Wine and the
+# runtime agree.
+#
+#   tests/calendar_peer.sh PROGRAM [PAIRS]              the Linux build
+#   tests/calendar_peer.sh PROGRAM.exe PAIRS RUNNER     under Wine
 set -u
 prog=$(readlink -f "$1")
 pairs=${2:-32}
+runner=${3:+$(readlink -f "$3")}
+export WINEDEBUG=-all
 # tmpfs keeps any time; some disk file systems cut times before 1901 or
 # after 2038.
 work=$(mktemp -d /dev/shm/pairvex-peer-XXXXXX 2>/dev/null || mktemp -d /tmp/pairvex-peer-XXXXXX)
@@ -17,9 +26,17 @@ trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 checked=0 failed=0
 
-# Zones and their standard-time offsets in seconds west of UTC.
+# Zones and their standard-time offsets in seconds west of UTC; Windows
+# reads only a three-letter name and an offset in hours.
 zones=("UTC0" "EST5" "JST-9" "<+0545>-5:45")
 wests=(0 18000 -32400 -20700)
+if [ -n "$runner" ]; then
+    zones=("${zones[@]:0:3}")
+fi
+
+run() {
+    if [ -n "$runner" ]; then "$runner" "$prog" "$@"; else "$prog" "$@"; fi
+}
 
 # Sets r to a random number from 0 to $1 - 1 ($1 below 2^45).
 random() { r=$(( ((RANDOM << 30) | (RANDOM << 15) | RANDOM) % $1 )); }
@@ -56,7 +73,7 @@ check() {  # check NAME ARGS...; wants $want as text and exit code
     local name=$1
     shift
     local got
-    got=$("$prog" "$@")
+    got=$(run "$@")
     local rc=$?
     checked=$((checked + 1))
     if [ "$rc" != "$want" ] || [ "$got" != "$want" ]; then
@@ -76,7 +93,7 @@ for i in $(seq 1 "$pairs"); do
     case $((i % 5)) in
     0) random_time; b=$t ;;
     1) b=$((a + (RANDOM % 2000 - 1000) * 86400)) ;;
-    2) a=$(( (a / 86400) * 86400 + wests[i / 5 % 4] - 1 )); b=$((a + 1)) ;;
+    2) a=$(( (a / 86400) * 86400 + wests[i / 5 % ${#zones[@]}] - 1 )); b=$((a + 1)) ;;
     3) b=$((a + RANDOM % 7200 - 3600)) ;;
     4) b=$a ;;
     esac
