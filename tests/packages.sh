@@ -24,7 +24,7 @@ ls -l "$deb" "$win32"/Pairvex-*.zip "$win64"/Pairvex-*.zip | awk '{print "     "
 # ---- the Debian package -----------------------------------------------------
 root="$work/root"
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
-for f in usr/bin/pairvex usr/share/man/man1/pairvex.1.gz \
+for f in usr/bin/pairvex usr/share/man/man1/pairvex.1.gz usr/share/bash-completion/completions/pairvex \
          usr/share/doc/pairvex/copyright usr/share/doc/pairvex/changelog.gz; do
     [ -f "$root/$f" ] && ok "package holds /$f" || fail "package lacks /$f"
 done
@@ -35,6 +35,8 @@ out=$(cd / && "$root/usr/bin/pairvex" "$work/a" "$work/b" /v)
     fail "packaged pairvex: $out"
 MANWIDTH=80 man -l "$root/usr/share/man/man1/pairvex.1.gz" 2>/dev/null | grep -q 'EXIT STATUS' &&
     ok "packaged man page renders" || fail "packaged man page"
+bash "$here/completion.sh" "$root" | sed 's/^/  completion: /'
+[ "${PIPESTATUS[0]}" = 0 ] && ok "packaged bash completion" || fail "packaged bash completion"
 # Every tag lintian knows of, pedantic ones included; none may remain.
 findings=$(lintian --no-cfg -EvIL +pedantic "$deb" 2>&1 | grep -E '^[EWIPX]: ')
 [ -z "$findings" ] && ok "lintian: no findings" || fail "lintian: $findings"
