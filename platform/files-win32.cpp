@@ -111,8 +111,94 @@ PlatLookup PlatFindFirst(const char *path, PlatFindData *data)
     return kPlatFound;
 }
 
+// ---- the time zone --------------------------------------------------------
+
+namespace {
+
+bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Reads a number of one or two digits at *at, no more than most, and moves
+// *at past it; false when there is none or it is too large.
+bool ReadField(const char **at, int most)
+{
+    const char *p = *at;
+    if (!IsDigit(p[0]))
+        return false;
+    int value = p[0] - '0';
+    p++;
+    if (IsDigit(p[0])) {
+        value = value * 10 + (p[0] - '0');
+        p++;
+    }
+    *at = p;
+    return value <= most;
+}
+
+// The system zone's standard offset in seconds west of UTC, as the run-time
+// library takes it when TZ is not set.
+int32_t SystemOffsetWest()
+{
+    TIME_ZONE_INFORMATION zone;
+    if (GetTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID)
+        return 0;
+    int32_t west = (int32_t)zone.Bias * 60;
+    // A zone without daylight saving has no standard date, and its
+    // standard bias does not count.
+    if (zone.StandardDate.wMonth != 0)
+        west += (int32_t)zone.StandardBias * 60;
+    return west;
+}
+
+}  // namespace
+
+bool RuntimeReadsTz(const char *tz)
+{
+    if (!tz)
+        return false;
+    // The library takes the first three characters as the name, whatever
+    // they are, and the offset from those after them.
+    for (int i = 0; i < 3; i++) {
+        if (!IsLetter(tz[i]))
+            return false;
+    }
+    const char *at = tz + 3;
+    if (*at == '+' || *at == '-')
+        at++;
+    if (!ReadField(&at, 24))
+        return false;
+    if (*at == ':') {
+        at++;
+        if (!ReadField(&at, 59))
+            return false;
+        if (*at == ':') {
+            at++;
+            if (!ReadField(&at, 59))
+                return false;
+        }
+    }
+    // The daylight name: the library only notes that there is one.
+    int letters = 0;
+    while (IsLetter(at[letters]))
+        letters++;
+    return at[letters] == 0 && (letters == 0 || letters >= 3);
+}
+
 int32_t PlatStandardOffsetWest()
 {
+    // A TZ set for other programs ("Asia/Tokyo", "<+0530>-5:30") reads to
+    // the library as some offset of garbage, which would shift every day;
+    // the system zone is the better guess at what the user means.
+    const char *tz = getenv("TZ");
+    if (tz && *tz && !RuntimeReadsTz(tz))
+        return SystemOffsetWest();
     _tzset();
     return (int32_t)_timezone;
 }

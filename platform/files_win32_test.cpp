@@ -81,16 +81,78 @@ TEST_F(Win32LookupTest, SixtyFourBitSize)
     EXPECT_EQ(d.size_low, 1u);
 }
 
-TEST(Win32Zone, StandardOffsetOfTz)
+TEST(Win32Zone, TzThatTheRuntimeReads)
 {
     const struct {
         const char *tz;
+        bool read;
+    } cases[] = {
+        {"UTC0", true},
+        {"EST5EDT", true},
+        {"CET-1CEST", true},
+        {"IST-5:30", true},
+        {"JST-9", true},
+        {"est+05edt", true},
+        {"ABC-24", true},
+        {"ABC24:59:59XYZ", true},
+        {"ABC1:2:3", true},
+        {"", false},
+        {"UTC", false},  // no hours
+        {"Asia/Tokyo", false},
+        {"America/New_York", false},
+        {"<+0530>-5:30", false},
+        {"AEST-10AEDT", false},  // a name of four letters: "T-10" for hours
+        {"UT0", false},
+        {"U1C0", false},
+        {"ABC25", false},
+        {"ABC123", false},
+        {"ABC-", false},
+        {"ABC5:", false},
+        {"ABC5:60", false},
+        {"ABC5:30:60", false},
+        {"ABC5:30:00:00", false},
+        {"ABC5DE", false},  // a daylight name of two letters
+        {"EST5EDT4", false},
+        {"EST5EDT,M3.2.0,M11.1.0", false},
+        {"EST5 ", false},
+        {"EST 5", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RuntimeReadsTz(c.tz), c.read) << c.tz;
+    EXPECT_FALSE(RuntimeReadsTz(nullptr));
+}
+
+TEST(Win32Zone, StandardOffsetOfTz)
+{
+    // What the run-time library gives with no TZ: the system zone.
+    _putenv("TZ=");
+    _tzset();
+    const int32_t system = (int32_t)_timezone;
+    const struct {
+        const char *tz;
         int32_t west;
-    } cases[] = {{"TZ=UTC0", 0}, {"TZ=EST5EDT", 18000}, {"TZ=CET-1CEST", -3600}, {"TZ=IST-5:30", -19800}};
+    } cases[] = {
+        {"TZ=UTC0", 0},
+        {"TZ=EST5EDT", 18000},
+        {"TZ=CET-1CEST", -3600},
+        {"TZ=IST-5:30", -19800},
+        {"TZ=XYZ+3:15:20", 11720},
+        {"TZ=Asia/Tokyo", system},
+        {"TZ=<+0530>-5:30", system},
+        {"TZ=", system},
+    };
     for (const auto &c : cases) {
         _putenv(c.tz);
         EXPECT_EQ(PlatStandardOffsetWest(), c.west) << c.tz;
     }
+    // After a TZ that the library read, one that it cannot read gives the
+    // system zone, not the library's last reading.
+    _putenv(system == -19800 ? "TZ=ABC-6" : "TZ=IST-5:30");
+    const int32_t readable = PlatStandardOffsetWest();
+    EXPECT_NE(readable, system);
+    _putenv("TZ=Asia/Tokyo");
+    EXPECT_EQ(PlatStandardOffsetWest(), system);
+    _putenv("TZ=");
 }
 
 // The UTF-8 form of a UTF-16 text.

@@ -159,6 +159,12 @@ else
     else
         echo "skip: no tmpfs that keeps 64-bit times"
     fi
+    # A TZ that the run-time library cannot read in full was set for other
+    # programs: the system zone stands instead, which Wine takes from the
+    # same TZ.  The library would read "Asia/Tokyo" as UTC and
+    # "<+0530>-5:30" as 530 hours west.
+    TZ=Asia/Tokyo check "TZ of a zone name" 2 "Debug: Compare t1:$((t_late + 32400))  t2:$((t_late + 3600 + 32400))\ntcmp1:19787  tcmp2:19788\n2" late midnight /date /debug
+    TZ='<+0530>-5:30' check "TZ of an offset in brackets" 0 "Debug: Compare t1:$((t_small + 19800))  t2:$((t_small + 19800))\n0" small small /debug
 fi
 
 echo "blackbox: $passed passed, $failures failed"
