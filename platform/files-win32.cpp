@@ -56,6 +56,12 @@ bool LastComponentWild(const wchar_t *name)
     return wcspbrk(last ? last + 1 : name, L"*?") != nullptr;
 }
 
+// Whether an entry that a search found is the folder itself or its parent.
+bool IsDotEntry(const wchar_t *name)
+{
+    return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
+}
+
 }  // namespace
 
 const wchar_t *PlatLookupName(const char *path)
@@ -92,6 +98,18 @@ PlatLookup PlatFindFirst(const char *path, PlatFindData *data)
     HANDLE search = FindFirstFileW(name, &found);
     if (search == INVALID_HANDLE_VALUE)
         return kPlatNotFound;
+    // A pattern matches entries of its folder, never the folder itself or
+    // its parent, which a search of most folders yields first.  A name
+    // without a wildcard keeps whatever it names.
+    if (data->last_component_wild) {
+        bool more = true;
+        while (more && IsDotEntry(found.cFileName))
+            more = FindNextFileW(search, &found) != 0;
+        if (!more) {
+            FindClose(search);
+            return kPlatNotFound;
+        }
+    }
     SYSTEMTIME st;
     PlatFileTime *w = &data->write_time;
     if (FileTimeToSystemTime(&found.ftLastWriteTime, &st)) {

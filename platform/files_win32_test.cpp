@@ -26,8 +26,9 @@ protected:
     }
     void TearDown() override
     {
-        for (const char *n : {"a.txt", "b.txt", "big"})
+        for (const char *n : {"a.txt", "b.txt", "big", "sub\\c.txt"})
             DeleteFileA((dir + "\\" + n).c_str());
+        RemoveDirectoryA((dir + "\\sub").c_str());
         RemoveDirectoryA(dir.c_str());
     }
 
@@ -70,6 +71,24 @@ TEST_F(Win32LookupTest, FindsFilesAndPatterns)
     EXPECT_EQ(PlatFindFirst((dir + "\\*.txt").c_str(), &d), kPlatFound);
     EXPECT_EQ(PlatFindFirst((dir + "\\*.none").c_str(), &d), kPlatNotFound);
     EXPECT_EQ(PlatFindFirst("", &d), kPlatNotFound);
+}
+
+TEST_F(Win32LookupTest, PatternsNeverMatchTheDotEntries)
+{
+    ASSERT_TRUE(CreateDirectoryA((dir + "\\sub").c_str(), nullptr));
+    PlatFindData d;
+    // An empty folder holds only "." and "..", which a search yields first.
+    for (const char *pattern : {"\\sub\\*", "\\sub\\?", "\\sub\\??", "\\sub\\.*"})
+        EXPECT_EQ(PlatFindFirst((dir + pattern).c_str(), &d), kPlatNotFound) << pattern;
+    Make("sub\\c.txt", 3, 2003);
+    for (const char *pattern : {"\\sub\\*", "\\sub\\?.txt", "\\sub\\*.*"}) {
+        ASSERT_EQ(PlatFindFirst((dir + pattern).c_str(), &d), kPlatFound) << pattern;
+        EXPECT_EQ(d.size_low, 3u) << pattern;
+        EXPECT_EQ(d.write_time.year, 2003) << pattern;
+    }
+    // A name without a wildcard is what it names, "." and all.
+    ASSERT_EQ(PlatFindFirst(("\\\\?\\" + dir + "\\sub\\.").c_str(), &d), kPlatFound);
+    EXPECT_FALSE(d.last_component_wild);
 }
 
 TEST_F(Win32LookupTest, SixtyFourBitSize)

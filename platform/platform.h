@@ -51,7 +51,8 @@ enum PlatLookup {
 };
 
 // Looks the path (a name or a pattern) up once and describes the first
-// match.  The search is opened and closed within the call.
+// match; a pattern never matches "." or "..".  The search is opened and
+// closed within the call.
 PlatLookup PlatFindFirst(const char *path, PlatFindData *data);
 
 // The run-time library's standard-time offset in seconds west of UTC
