@@ -19,10 +19,12 @@ enum {
 };
 
 // The lookup's buffers: the name as given, and its full form with room for
-// the long-path prefix in front.
+// the long-path prefix in front; and which of the two shows the name as the
+// system reads it.
 struct LookupBuffers {
     wchar_t given[kPathUnits];
     wchar_t full[kPrefixUnits + kPathUnits];
+    const wchar_t *as_read;
 };
 
 LookupBuffers g_lookup;
@@ -46,13 +48,12 @@ wchar_t *Prepend(wchar_t *at, const wchar_t *prefix)
     return start;
 }
 
-// Whether the last component (after the last backslash, else after the
-// last slash) holds a wildcard.
+// Whether the last component of a name as the system reads it (its full
+// form, or a \\?\ name as given: backslashes between the components)
+// holds a wildcard.
 bool LastComponentWild(const wchar_t *name)
 {
     const wchar_t *last = wcsrchr(name, L'\\');
-    if (!last)
-        last = wcsrchr(name, L'/');
     return wcspbrk(last ? last + 1 : name, L"*?") != nullptr;
 }
 
@@ -66,13 +67,21 @@ bool IsDotEntry(const wchar_t *name)
 
 const wchar_t *PlatLookupName(const char *path)
 {
+    g_lookup.as_read = nullptr;
     if (Utf8ToUtf16(path, g_lookup.given, kPathUnits) < 0)
         return nullptr;
-    // Names already in the \\?\ or \\.\ form go to the system as they are.
+    // Names already in the \\?\ or \\.\ form go to the system as they are,
+    // and it reads them so.
+    g_lookup.as_read = g_lookup.given;
     if (StartsWith(g_lookup.given, L"\\\\?\\") || StartsWith(g_lookup.given, L"\\\\.\\"))
         return g_lookup.given;
     wchar_t *full = g_lookup.full + kPrefixUnits;
     const DWORD n = GetFullPathNameW(g_lookup.given, kPathUnits, full, nullptr);
+    // Any other name the system reads in its full form, whichever form the
+    // lookup is given: "/" made "\", "." and ".." taken out, trailing dots
+    // and spaces cut, so that "a\b*\." and "a/b*/x/.." are the pattern "b*".
+    if (n > 0 && n < kPathUnits)
+        g_lookup.as_read = full;
     // Below MAX_PATH (or with no full form at all, as for "") the lookup
     // takes the name as it was given, as it always has.
     if (n < MAX_PATH)
@@ -93,7 +102,7 @@ PlatLookup PlatFindFirst(const char *path, PlatFindData *data)
     const wchar_t *name = PlatLookupName(path);
     if (!name)
         return kPlatNotFound;
-    data->last_component_wild = LastComponentWild(g_lookup.given);
+    data->last_component_wild = LastComponentWild(g_lookup.as_read);
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(name, &found);
     if (search == INVALID_HANDLE_VALUE)

@@ -91,6 +91,38 @@ TEST_F(Win32LookupTest, PatternsNeverMatchTheDotEntries)
     EXPECT_FALSE(d.last_component_wild);
 }
 
+// The last component as the lookup reads it: after "/" is made "\" and
+// "." and ".." are taken out, or as given for a \\?\ name.
+TEST_F(Win32LookupTest, WildcardInTheLastComponentAsTheSystemReadsIt)
+{
+    Make("a.txt", 7, 2001);
+    const struct {
+        const char *tail;
+        bool wild;
+    } cases[] = {
+        {"\\a*", true},
+        {"\\a*\\.", true},
+        {"/a*/.", true},
+        {"\\a*\\x\\..", true},
+        {"\\a*.", true},
+        {"\\a.txt\\.", false},
+        {"\\x*\\..\\a.txt", false},
+        {"/a.txt", false},
+    };
+    for (const auto &c : cases) {
+        PlatFindData d;
+        ASSERT_EQ(PlatFindFirst((dir + c.tail).c_str(), &d), kPlatFound) << c.tail;
+        EXPECT_EQ(d.last_component_wild, c.wild) << c.tail;
+        EXPECT_EQ(d.size_low, 7u) << c.tail;
+    }
+    PlatFindData d;
+    ASSERT_EQ(PlatFindFirst(("\\\\?\\" + dir + "\\a*").c_str(), &d), kPlatFound);
+    EXPECT_TRUE(d.last_component_wild);
+    // No clean-up after \\?\: "a*\." is "." in a folder "a*", which is no
+    // pattern and names nothing.
+    EXPECT_EQ(PlatFindFirst(("\\\\?\\" + dir + "\\a*\\.").c_str(), &d), kPlatNotFound);
+}
+
 TEST_F(Win32LookupTest, SixtyFourBitSize)
 {
     Make("big", (4ll << 30) + 1, 2001);

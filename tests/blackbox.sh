@@ -171,6 +171,13 @@ else
     check "pattern: the folder's first file" 0 "Debug: Compare t1:$t_small  t2:$t_small\n0" 'folder\*' small /datetime /debug
     check "pattern: empty folder" 3 'File sub\\* not found\n' 'sub\*' small
     check "pattern: no . or .." 3 'File sub\\.* not found\n' 'sub\.*' small
+    # The size rule reads a name as the lookup does: each of these is the
+    # pattern "zz*", whose size is 0.
+    mkdir pat; printf 123 >pat/zz.txt
+    check "pattern before \\." 0 'File pat\\zz*\\. and empty are the same size (0) (0)\n' 'pat\zz*\.' empty /v
+    check "pattern before \\x\\.." 0 '0' 'pat\zz*\x\..' empty
+    check "pattern before /." 0 '0' 'pat/zz*/.' empty
+    check "file before \\." 1 '1' 'pat\zz.txt\.' empty
 fi
 
 echo "blackbox: $passed passed, $failures failed"
