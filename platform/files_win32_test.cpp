@@ -300,6 +300,11 @@ TEST_F(Win32WideLookupTest, LongPathsAbsoluteRelativeAndPatterns)
     EXPECT_EQ(SizeFound(full), 5);
     EXPECT_EQ(SizeFound(Utf8(path + L"\\f*")), 5);
     EXPECT_EQ(SizeFound(Utf8(path + L"\\g*")), -1);
+    // Whether the last component is a pattern is read from the full form
+    // here too.
+    PlatFindData d;
+    ASSERT_EQ(PlatFindFirst(Utf8(path + L"\\f*\\.").c_str(), &d), kPlatFound);
+    EXPECT_TRUE(d.last_component_wild);
     // A wildcard in a directory component matches nothing, as ever.
     EXPECT_EQ(SizeFound(Utf8(dir + L"\\d*\\" + part + L"\\f.txt")), -1);
     // Relative to the current directory, with forward slashes.

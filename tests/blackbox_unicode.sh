@@ -131,6 +131,7 @@ check "absolute path of 1,000" 0 "File $(lit "$abs1000") and $rel1000 have the s
 check "long relative path with . and .." 0 '0' "./${rel1000%%/*}/../$rel1000" "$rel1000" /all
 check "wildcard in the last component" 2 "Debug: Compare t1:$t_f  t2:$t_b\ncompare /ALL\n2" "${rel1000%f.txt}f*" b.txt /all /debug
 check "wildcard in the last component, absolute" 0 "File $(lit "${abs1000%f.txt}")?.txt and $(lit "$abs1000") have the same date and time (0)\n" "${abs1000%f.txt}?.txt" "$abs1000" /datetime /v
+check "wildcard before \\. in a long path" 2 '2' "${rel1000%f.txt}f*\\." b.txt
 check "wildcard in a directory component" 3 "File 1*/${rel1000#*/} not found\n" "1*/${rel1000#*/}" b.txt
 check "long path not found" 3 "File ${rel1000%f.txt}g.txt not found\n" "${rel1000%f.txt}g.txt" b.txt
 # Directories of Cyrillic letters, 100 to a name: a path of over 300
