@@ -56,7 +56,8 @@ enum PlatLookup {
 PlatLookup PlatFindFirst(const char *path, PlatFindData *data);
 
 // The run-time library's standard-time offset in seconds west of UTC
-// (TZ, else the system zone); never a daylight-saving offset.
+// (TZ, else the system zone); never a daylight-saving offset.  On Windows
+// a TZ that the library cannot read in full counts as not set.
 int32_t PlatStandardOffsetWest();
 
 // ---- command line ---------------------------------------------------------
