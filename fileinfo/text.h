@@ -7,10 +7,6 @@
 
 #include <stdint.h>
 
-// The base name holds 259 characters.  Names are UTF-8 on Windows, where a
-// character of a name takes up to 4 bytes, so its buffer is 4 times that.
-enum { kBaseNameCharacters = 259, kBaseNameSize = 4 * kBaseNameCharacters + 1 };
-
 // Copies at most limit characters of src into dest, then a terminator;
 // dest holds limit + 1 bytes.  Returns dest (unchanged when either is
 // absent).
@@ -24,11 +20,5 @@ int32_t FindLastChar(const char *text, char c);
 // Cuts every trailing character that occurs in set off text, in place, and
 // returns text.
 char *TrimRight(char *text, const char *set);
-// 1 when text holds "*" or "?", else 0 (also for an absent text).
-int16_t HasWildcards(const char *text);
-// The last component of a path (after the last backslash, else after the
-// last slash), at most 259 characters (UTF-8 sequences), in a process-wide
-// buffer valid until the next call; "" for "." and "..".
-const char *BaseName(const char *path);
 
 #endif

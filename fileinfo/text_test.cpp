@@ -8,59 +8,6 @@
 
 namespace {
 
-TEST(BaseName, LastComponent)
-{
-    const struct {
-        const char *path;
-        const char *base;
-    } cases[] = {
-        {"", ""},
-        {".", ""},
-        {"..", ""},
-        {"dir\\", ""},
-        {"dir/", ""},
-        {"a/b/..", ".."},
-        {"C:", "C:"},
-        {"C:file.txt", "C:file.txt"},
-        {"c:\\tools\\essay.doc", "essay.doc"},
-        {"/tmp/a.txt", "a.txt"},
-        {"a\\b?/c", "b?/c"},  // a backslash decides even before a slash
-        {"x/y\\z", "z"},
-    };
-    for (const auto &c : cases)
-        EXPECT_STREQ(BaseName(c.path), c.base) << c.path;
-    EXPECT_STREQ(BaseName(nullptr), "");
-}
-
-TEST(BaseName, CutAt259AndClearedEachCall)
-{
-    const std::string longname(300, 'n');
-    EXPECT_EQ(std::string(BaseName(("d/" + longname).c_str())), std::string(259, 'n'));
-    // 259 characters of two bytes each, then a wildcard: all of them kept,
-    // so the wildcard is still seen.
-    std::string cyrillic;
-    for (int i = 0; i < 259; i++)
-        cyrillic += "\xd0\xb6";
-    EXPECT_EQ(std::string(BaseName(("d/" + cyrillic + "*x").c_str())), cyrillic);
-    EXPECT_EQ(HasWildcards(BaseName(("d/" + cyrillic.substr(0, 400) + "*").c_str())), 1);
-    // Bytes that only continue characters are cut at the buffer's size.
-    EXPECT_EQ(strlen(BaseName(("d/" + std::string(2000, '\x80')).c_str())),
-              (size_t)kBaseNameSize - 1);
-    BaseName("dir/abcdef");
-    const char *b = BaseName("dir/x");
-    EXPECT_STREQ(b, "x");
-    EXPECT_EQ(b[2], '\0');  // nothing of the longer name is left behind
-}
-
-TEST(HasWildcards, AsteriskOrQuestionMark)
-{
-    EXPECT_EQ(HasWildcards(nullptr), 0);
-    EXPECT_EQ(HasWildcards(""), 0);
-    EXPECT_EQ(HasWildcards("abc[1]"), 0);
-    EXPECT_EQ(HasWildcards("*"), 1);
-    EXPECT_EQ(HasWildcards("ab?"), 1);
-}
-
 TEST(CopyBounded, LimitAndAbsentArguments)
 {
     char buf[8];

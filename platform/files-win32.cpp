@@ -19,10 +19,12 @@ enum {
 };
 
 // The lookup's buffers: the name as given, and its full form with room for
-// the long-path prefix in front.
+// the long-path prefix in front; and which of the two shows the name as the
+// system reads it.
 struct LookupBuffers {
     wchar_t given[kPathUnits];
     wchar_t full[kPrefixUnits + kPathUnits];
+    const wchar_t *as_read;
 };
 
 LookupBuffers g_lookup;
@@ -46,27 +48,40 @@ wchar_t *Prepend(wchar_t *at, const wchar_t *prefix)
     return start;
 }
 
-// Whether the last component (after the last backslash, else after the
-// last slash) holds a wildcard.
+// Whether the last component of a name as the system reads it (its full
+// form, or a \\?\ name as given: backslashes between the components)
+// holds a wildcard.
 bool LastComponentWild(const wchar_t *name)
 {
     const wchar_t *last = wcsrchr(name, L'\\');
-    if (!last)
-        last = wcsrchr(name, L'/');
     return wcspbrk(last ? last + 1 : name, L"*?") != nullptr;
+}
+
+// Whether an entry that a search found is the folder itself or its parent.
+bool IsDotEntry(const wchar_t *name)
+{
+    return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
 }
 
 }  // namespace
 
 const wchar_t *PlatLookupName(const char *path)
 {
+    g_lookup.as_read = nullptr;
     if (Utf8ToUtf16(path, g_lookup.given, kPathUnits) < 0)
         return nullptr;
-    // Names already in the \\?\ or \\.\ form go to the system as they are.
+    // Names already in the \\?\ or \\.\ form go to the system as they are,
+    // and it reads them so.
+    g_lookup.as_read = g_lookup.given;
     if (StartsWith(g_lookup.given, L"\\\\?\\") || StartsWith(g_lookup.given, L"\\\\.\\"))
         return g_lookup.given;
     wchar_t *full = g_lookup.full + kPrefixUnits;
     const DWORD n = GetFullPathNameW(g_lookup.given, kPathUnits, full, nullptr);
+    // Any other name the system reads in its full form, whichever form the
+    // lookup is given: "/" made "\", "." and ".." taken out, trailing dots
+    // and spaces cut, so that "a\b*\." and "a/b*/x/.." are the pattern "b*".
+    if (n > 0 && n < kPathUnits)
+        g_lookup.as_read = full;
     // Below MAX_PATH (or with no full form at all, as for "") the lookup
     // takes the name as it was given, as it always has.
     if (n < MAX_PATH)
@@ -87,11 +102,23 @@ PlatLookup PlatFindFirst(const char *path, PlatFindData *data)
     const wchar_t *name = PlatLookupName(path);
     if (!name)
         return kPlatNotFound;
-    data->last_component_wild = LastComponentWild(g_lookup.given);
+    data->last_component_wild = LastComponentWild(g_lookup.as_read);
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(name, &found);
     if (search == INVALID_HANDLE_VALUE)
         return kPlatNotFound;
+    // A pattern matches entries of its folder, never the folder itself or
+    // its parent, which a search of most folders yields first.  A name
+    // without a wildcard keeps whatever it names.
+    if (data->last_component_wild) {
+        bool more = true;
+        while (more && IsDotEntry(found.cFileName))
+            more = FindNextFileW(search, &found) != 0;
+        if (!more) {
+            FindClose(search);
+            return kPlatNotFound;
+        }
+    }
     SYSTEMTIME st;
     PlatFileTime *w = &data->write_time;
     if (FileTimeToSystemTime(&found.ftLastWriteTime, &st)) {
@@ -111,8 +138,94 @@ PlatLookup PlatFindFirst(const char *path, PlatFindData *data)
     return kPlatFound;
 }
 
+// ---- the time zone --------------------------------------------------------
+
+namespace {
+
+bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Reads a number of one or two digits at *at, no more than most, and moves
+// *at past it; false when there is none or it is too large.
+bool ReadField(const char **at, int most)
+{
+    const char *p = *at;
+    if (!IsDigit(p[0]))
+        return false;
+    int value = p[0] - '0';
+    p++;
+    if (IsDigit(p[0])) {
+        value = value * 10 + (p[0] - '0');
+        p++;
+    }
+    *at = p;
+    return value <= most;
+}
+
+// The system zone's standard offset in seconds west of UTC, as the run-time
+// library takes it when TZ is not set.
+int32_t SystemOffsetWest()
+{
+    TIME_ZONE_INFORMATION zone;
+    if (GetTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID)
+        return 0;
+    int32_t west = (int32_t)zone.Bias * 60;
+    // A zone without daylight saving has no standard date, and its
+    // standard bias does not count.
+    if (zone.StandardDate.wMonth != 0)
+        west += (int32_t)zone.StandardBias * 60;
+    return west;
+}
+
+}  // namespace
+
+bool RuntimeReadsTz(const char *tz)
+{
+    if (!tz)
+        return false;
+    // The library takes the first three characters as the name, whatever
+    // they are, and the offset from those after them.
+    for (int i = 0; i < 3; i++) {
+        if (!IsLetter(tz[i]))
+            return false;
+    }
+    const char *at = tz + 3;
+    if (*at == '+' || *at == '-')
+        at++;
+    if (!ReadField(&at, 24))
+        return false;
+    if (*at == ':') {
+        at++;
+        if (!ReadField(&at, 59))
+            return false;
+        if (*at == ':') {
+            at++;
+            if (!ReadField(&at, 59))
+                return false;
+        }
+    }
+    // The daylight name: the library only notes that there is one.
+    int letters = 0;
+    while (IsLetter(at[letters]))
+        letters++;
+    return at[letters] == 0 && (letters == 0 || letters >= 3);
+}
+
 int32_t PlatStandardOffsetWest()
 {
+    // A TZ set for other programs ("Asia/Tokyo", "<+0530>-5:30") reads to
+    // the library as some offset of garbage, which would shift every day;
+    // the system zone is the better guess at what the user means.
+    const char *tz = getenv("TZ");
+    if (tz && *tz && !RuntimeReadsTz(tz))
+        return SystemOffsetWest();
     _tzset();
     return (int32_t)_timezone;
 }

@@ -1,4 +1,5 @@
-// How the Windows file lookup names a path to the system, for the tests.
+// How the Windows file lookup names a path to the system, and which TZ
+// values the run-time library reads, for the tests.
 #ifndef PAIRVEX_FILES_WIN32_H
 #define PAIRVEX_FILES_WIN32_H
 
@@ -7,5 +8,12 @@
 // full form with the \\?\ prefix (\\?\UNC\ for a share).  0 when the path is
 // not UTF-8 or longer than Windows allows.  Valid until the next call.
 const wchar_t *PlatLookupName(const char *path);
+
+// Whether the run-time library reads the whole of a TZ value: three letters,
+// the hours west of UTC (0 to 24, with "+" or "-" in front or nothing) with
+// ":mm" and ":mm:ss" allowed, then nothing or a daylight name of three or
+// more letters ("EST5EDT", "CET-1CEST", "IST-5:30").  False for anything
+// else, which the library reads as an offset of garbage, and for 0.
+bool RuntimeReadsTz(const char *tz);
 
 #endif

@@ -26,8 +26,9 @@ protected:
     }
     void TearDown() override
     {
-        for (const char *n : {"a.txt", "b.txt", "big"})
+        for (const char *n : {"a.txt", "b.txt", "big", "sub\\c.txt"})
             DeleteFileA((dir + "\\" + n).c_str());
+        RemoveDirectoryA((dir + "\\sub").c_str());
         RemoveDirectoryA(dir.c_str());
     }
 
@@ -72,6 +73,56 @@ TEST_F(Win32LookupTest, FindsFilesAndPatterns)
     EXPECT_EQ(PlatFindFirst("", &d), kPlatNotFound);
 }
 
+TEST_F(Win32LookupTest, PatternsNeverMatchTheDotEntries)
+{
+    ASSERT_TRUE(CreateDirectoryA((dir + "\\sub").c_str(), nullptr));
+    PlatFindData d;
+    // An empty folder holds only "." and "..", which a search yields first.
+    for (const char *pattern : {"\\sub\\*", "\\sub\\?", "\\sub\\??", "\\sub\\.*"})
+        EXPECT_EQ(PlatFindFirst((dir + pattern).c_str(), &d), kPlatNotFound) << pattern;
+    Make("sub\\c.txt", 3, 2003);
+    for (const char *pattern : {"\\sub\\*", "\\sub\\?.txt", "\\sub\\*.*"}) {
+        ASSERT_EQ(PlatFindFirst((dir + pattern).c_str(), &d), kPlatFound) << pattern;
+        EXPECT_EQ(d.size_low, 3u) << pattern;
+        EXPECT_EQ(d.write_time.year, 2003) << pattern;
+    }
+    // A name without a wildcard is what it names, "." and all.
+    ASSERT_EQ(PlatFindFirst(("\\\\?\\" + dir + "\\sub\\.").c_str(), &d), kPlatFound);
+    EXPECT_FALSE(d.last_component_wild);
+}
+
+// The last component as the lookup reads it: after "/" is made "\" and
+// "." and ".." are taken out, or as given for a \\?\ name.
+TEST_F(Win32LookupTest, WildcardInTheLastComponentAsTheSystemReadsIt)
+{
+    Make("a.txt", 7, 2001);
+    const struct {
+        const char *tail;
+        bool wild;
+    } cases[] = {
+        {"\\a*", true},
+        {"\\a*\\.", true},
+        {"/a*/.", true},
+        {"\\a*\\x\\..", true},
+        {"\\a*.", true},
+        {"\\a.txt\\.", false},
+        {"\\x*\\..\\a.txt", false},
+        {"/a.txt", false},
+    };
+    for (const auto &c : cases) {
+        PlatFindData d;
+        ASSERT_EQ(PlatFindFirst((dir + c.tail).c_str(), &d), kPlatFound) << c.tail;
+        EXPECT_EQ(d.last_component_wild, c.wild) << c.tail;
+        EXPECT_EQ(d.size_low, 7u) << c.tail;
+    }
+    PlatFindData d;
+    ASSERT_EQ(PlatFindFirst(("\\\\?\\" + dir + "\\a*").c_str(), &d), kPlatFound);
+    EXPECT_TRUE(d.last_component_wild);
+    // No clean-up after \\?\: "a*\." is "." in a folder "a*", which is no
+    // pattern and names nothing.
+    EXPECT_EQ(PlatFindFirst(("\\\\?\\" + dir + "\\a*\\.").c_str(), &d), kPlatNotFound);
+}
+
 TEST_F(Win32LookupTest, SixtyFourBitSize)
 {
     Make("big", (4ll << 30) + 1, 2001);
@@ -81,16 +132,78 @@ TEST_F(Win32LookupTest, SixtyFourBitSize)
     EXPECT_EQ(d.size_low, 1u);
 }
 
-TEST(Win32Zone, StandardOffsetOfTz)
+TEST(Win32Zone, TzThatTheRuntimeReads)
 {
     const struct {
         const char *tz;
+        bool read;
+    } cases[] = {
+        {"UTC0", true},
+        {"EST5EDT", true},
+        {"CET-1CEST", true},
+        {"IST-5:30", true},
+        {"JST-9", true},
+        {"est+05edt", true},
+        {"ABC-24", true},
+        {"ABC24:59:59XYZ", true},
+        {"ABC1:2:3", true},
+        {"", false},
+        {"UTC", false},  // no hours
+        {"Asia/Tokyo", false},
+        {"America/New_York", false},
+        {"<+0530>-5:30", false},
+        {"AEST-10AEDT", false},  // a name of four letters: "T-10" for hours
+        {"UT0", false},
+        {"U1C0", false},
+        {"ABC25", false},
+        {"ABC123", false},
+        {"ABC-", false},
+        {"ABC5:", false},
+        {"ABC5:60", false},
+        {"ABC5:30:60", false},
+        {"ABC5:30:00:00", false},
+        {"ABC5DE", false},  // a daylight name of two letters
+        {"EST5EDT4", false},
+        {"EST5EDT,M3.2.0,M11.1.0", false},
+        {"EST5 ", false},
+        {"EST 5", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RuntimeReadsTz(c.tz), c.read) << c.tz;
+    EXPECT_FALSE(RuntimeReadsTz(nullptr));
+}
+
+TEST(Win32Zone, StandardOffsetOfTz)
+{
+    // What the run-time library gives with no TZ: the system zone.
+    _putenv("TZ=");
+    _tzset();
+    const int32_t system = (int32_t)_timezone;
+    const struct {
+        const char *tz;
         int32_t west;
-    } cases[] = {{"TZ=UTC0", 0}, {"TZ=EST5EDT", 18000}, {"TZ=CET-1CEST", -3600}, {"TZ=IST-5:30", -19800}};
+    } cases[] = {
+        {"TZ=UTC0", 0},
+        {"TZ=EST5EDT", 18000},
+        {"TZ=CET-1CEST", -3600},
+        {"TZ=IST-5:30", -19800},
+        {"TZ=XYZ+3:15:20", 11720},
+        {"TZ=Asia/Tokyo", system},
+        {"TZ=<+0530>-5:30", system},
+        {"TZ=", system},
+    };
     for (const auto &c : cases) {
         _putenv(c.tz);
         EXPECT_EQ(PlatStandardOffsetWest(), c.west) << c.tz;
     }
+    // After a TZ that the library read, one that it cannot read gives the
+    // system zone, not the library's last reading.
+    _putenv(system == -19800 ? "TZ=ABC-6" : "TZ=IST-5:30");
+    const int32_t readable = PlatStandardOffsetWest();
+    EXPECT_NE(readable, system);
+    _putenv("TZ=Asia/Tokyo");
+    EXPECT_EQ(PlatStandardOffsetWest(), system);
+    _putenv("TZ=");
 }
 
 // The UTF-8 form of a UTF-16 text.
@@ -187,6 +300,11 @@ TEST_F(Win32WideLookupTest, LongPathsAbsoluteRelativeAndPatterns)
     EXPECT_EQ(SizeFound(full), 5);
     EXPECT_EQ(SizeFound(Utf8(path + L"\\f*")), 5);
     EXPECT_EQ(SizeFound(Utf8(path + L"\\g*")), -1);
+    // Whether the last component is a pattern is read from the full form
+    // here too.
+    PlatFindData d;
+    ASSERT_EQ(PlatFindFirst(Utf8(path + L"\\f*\\.").c_str(), &d), kPlatFound);
+    EXPECT_TRUE(d.last_component_wild);
     // A wildcard in a directory component matches nothing, as ever.
     EXPECT_EQ(SizeFound(Utf8(dir + L"\\d*\\" + part + L"\\f.txt")), -1);
     // Relative to the current directory, with forward slashes.

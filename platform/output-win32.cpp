@@ -137,9 +137,13 @@ int OutVPrintf(const char *format, va_list args)
         fflush(stdout);
         return WriteWide(console, g_output.text, n) ? n : -1;
     }
-    // Where the ANSI code page is UTF-8 the text is already in it.
-    if (GetACP() == CP_UTF8)
+    // Where the ANSI code page is UTF-8 the text is already in it, but for
+    // a lone surrogate, which is U+FFFD there as in any other program's
+    // output.
+    if (GetACP() == CP_UTF8) {
+        ReplaceSurrogates(g_output.text, n);
         return StreamBytes(g_output.text, n);
+    }
     return WriteWide(nullptr, g_output.text, n) ? n : -1;
 }
 

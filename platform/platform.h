@@ -51,11 +51,13 @@ enum PlatLookup {
 };
 
 // Looks the path (a name or a pattern) up once and describes the first
-// match.  The search is opened and closed within the call.
+// match; a pattern never matches "." or "..".  The search is opened and
+// closed within the call.
 PlatLookup PlatFindFirst(const char *path, PlatFindData *data);
 
 // The run-time library's standard-time offset in seconds west of UTC
-// (TZ, else the system zone); never a daylight-saving offset.
+// (TZ, else the system zone); never a daylight-saving offset.  On Windows
+// a TZ that the library cannot read in full counts as not set.
 int32_t PlatStandardOffsetWest();
 
 // ---- command line ---------------------------------------------------------

@@ -161,3 +161,21 @@ bool IsUtf8(const char *text, int32_t length)
     }
     return true;
 }
+
+void ReplaceSurrogates(char *text, int32_t length)
+{
+    for (int32_t i = 0; i < length;) {
+        uint32_t code;
+        const int32_t n = DecodeUtf8(text + i, length - i, &code);
+        if (n == 0) {
+            i++;
+            continue;
+        }
+        if (IsHighSurrogate(code) || IsLowSurrogate(code)) {
+            text[i] = '\xEF';
+            text[i + 1] = '\xBF';
+            text[i + 2] = '\xBD';
+        }
+        i += n;
+    }
+}

@@ -32,4 +32,11 @@ bool IsAscii(const char *text, int32_t length);
 // Whether the text is UTF-8 from end to end (lone surrogates allowed).
 bool IsUtf8(const char *text, int32_t length);
 
+// Writes the three bytes of U+FFFD, the replacement character, over those of
+// each surrogate in the text (length bytes), in place: the text is then
+// UTF-8 as every other program reads it, and as long as before.  Only a lone
+// surrogate is written so (a pair takes four bytes); anything that is not
+// UTF-8 stays as it is.
+void ReplaceSurrogates(char *text, int32_t length);
+
 #endif

@@ -104,6 +104,37 @@ TEST(Utf16, ExactlyFullBuffers)
     EXPECT_EQ(Utf8ToUtf16("", utf16, 0), -1);
 }
 
+TEST(Utf16, SurrogatesReplacedInPlace)
+{
+    const struct {
+        const char *what;
+        const char *text;
+        const char *replaced;
+    } cases[] = {
+        {"lone high surrogate", "a\xed\xa0\x80.txt", "a\xef\xbf\xbd.txt"},
+        {"last high surrogate", "\xed\xaf\xbf", "\xef\xbf\xbd"},
+        {"lone low surrogate", "\xed\xb0\x80", "\xef\xbf\xbd"},
+        {"last low surrogate", "x\xed\xbf\xbf", "x\xef\xbf\xbd"},
+        {"one after the other", "\xed\xb8\x80\xed\xa0\xbd", "\xef\xbf\xbd\xef\xbf\xbd"},
+        {"around a pair", "\xed\xb8\x80\xf0\x9f\x98\x80\xed\xa0\xbd",
+         "\xef\xbf\xbd\xf0\x9f\x98\x80\xef\xbf\xbd"},
+        {"next to them", "\xed\x9f\xbf\xee\x80\x80", "\xed\x9f\xbf\xee\x80\x80"},
+        {"after bytes that are not UTF-8", "\xe9\xed\xa0\x80\xc3", "\xe9\xef\xbf\xbd\xc3"},
+        {"cut short", "a\xed\xa0", "a\xed\xa0"},
+        {"no surrogate", "File caf\xc3\xa9.txt (2)\n", "File caf\xc3\xa9.txt (2)\n"},
+    };
+    for (const auto &c : cases) {
+        char text[64];
+        strcpy(text, c.text);
+        ReplaceSurrogates(text, (int32_t)strlen(text));
+        EXPECT_STREQ(text, c.replaced) << c.what;
+    }
+    // Only as far as the length says.
+    char text[] = "\xed\xa0\x80\xed\xa0\x80";
+    ReplaceSurrogates(text, 3);
+    EXPECT_STREQ(text, "\xef\xbf\xbd\xed\xa0\x80");
+}
+
 TEST(Utf16, AsciiOnly)
 {
     EXPECT_TRUE(IsAscii("File a (1) is larger than b (0) (1)\n", 36));

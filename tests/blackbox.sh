@@ -185,6 +185,25 @@ else
     else
         echo "skip: no tmpfs that keeps 64-bit times"
     fi
+    # A TZ that the run-time library cannot read in full was set for other
+    # programs: the system zone stands instead, which Wine takes from the
+    # same TZ.  The library would read "Asia/Tokyo" as UTC and
+    # "<+0530>-5:30" as 530 hours west.
+    TZ=Asia/Tokyo check "TZ of a zone name" 2 "Debug: Compare t1:$((t_late + 32400))  t2:$((t_late + 3600 + 32400))\ntcmp1:19787  tcmp2:19788\n2" late midnight /date /debug
+    TZ='<+0530>-5:30' check "TZ of an offset in brackets" 0 "Debug: Compare t1:$((t_small + 19800))  t2:$((t_small + 19800))\n0" small small /debug
+    # A pattern matches entries of its folder, never "." or "..".
+    mkdir folder; printf 1234567 >folder/f; stamp '2024-03-05 18:00:00 UTC' folder/f
+    stamp '2024-03-01 10:00:00 UTC' folder
+    check "pattern: the folder's first file" 0 "Debug: Compare t1:$t_small  t2:$t_small\n0" 'folder\*' small /datetime /debug
+    check "pattern: empty folder" 3 'File sub\\* not found\n' 'sub\*' small
+    check "pattern: no . or .." 3 'File sub\\.* not found\n' 'sub\.*' small
+    # The size rule reads a name as the lookup does: each of these is the
+    # pattern "zz*", whose size is 0.
+    mkdir pat; printf 123 >pat/zz.txt
+    check "pattern before \\." 0 'File pat\\zz*\\. and empty are the same size (0) (0)\n' 'pat\zz*\.' empty /v
+    check "pattern before \\x\\.." 0 '0' 'pat\zz*\x\..' empty
+    check "pattern before /." 0 '0' 'pat/zz*/.' empty
+    check "file before \\." 1 '1' 'pat\zz.txt\.' empty
 fi
 
 echo "blackbox: $passed passed, $failures failed"

@@ -4,11 +4,15 @@
 # standard output, which are in the ANSI code page (Windows-1252 for this
 # locale) with "?" for each character it lacks.
 #
-#   tests/blackbox_unicode.sh PROGRAM.exe RUNNER   (RUNNER: tests/wine_run.sh)
+#   tests/blackbox_unicode.sh PROGRAM.exe RUNNER WIDE_ARGS.exe
+#   (RUNNER: tests/wine_run.sh; WIDE_ARGS.exe: tests/wide_args.cpp, which
+#   gives the program a lone surrogate, written "\uD800", that no name
+#   typed here can hold)
 set -u
 . "$(dirname "$0")/test_lib.sh"
 prog=$(readlink -f "$1")
 runner=$(readlink -f "$2")
+wide_args=$(readlink -f "$3")
 export WINEDEBUG=-all LC_ALL=C.UTF-8 TZ=UTC0
 work=$(mktemp -d /tmp/pairvex-unicode-XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -20,6 +24,15 @@ check() {
     local name=$1 code=$2 expected=$3
     shift 3
     expect_output "$name" "$code" "$expected" "$runner" "$prog" "$@"
+}
+
+# check_wide RUNNER NAME CODE EXPECTED ARGS...: check, with the program run
+# by RUNNER through wide_args.exe, where "\uXXXX" in ARGS is that UTF-16 unit.
+prog_win=Z:$(printf '%s' "$prog" | tr / '\\')
+check_wide() {
+    local through=$1 name=$2 code=$3 expected=$4
+    shift 4
+    expect_output "$name" "$code" "$expected" "$through" "$wide_args" "$prog_win" "$@"
 }
 
 # A path as printf %b text.
@@ -81,6 +94,7 @@ check "? stands for a character" 0 'File ?????.txt and b.txt have the same date 
 # units 0 to 4,094, the emoji 4,095 and 4,096.
 long=$(printf 'ж%.0s' $(seq 1 4090))😀$(printf 'ж%.0s' $(seq 1 1000))
 check "sentence of more than one piece" 3 "File $(printf '?%.0s' $(seq 1 5092)) not found\n" "$long" b.txt
+check_wide "$runner" "lone surrogate" 3 'File a?.txt not found\n' 'a\ud800.txt' b.txt /v
 
 # Where the ANSI code page is UTF-8 (Wine gives a language without one of
 # its own, such as Hindi, UTF-8), the bytes are the names' own.  Wine takes
@@ -94,6 +108,11 @@ if [ -d /usr/lib/locale/C.utf8 ]; then
     # Three bytes a unit: more than the pieces converted to a code page hold.
     cjk=$(printf '報%.0s' $(seq 1 3000))
     runner=in_utf8_code_page check "UTF-8 code page, long CJK name" 3 "File $cjk not found\n" "$cjk" b.txt
+    # A lone surrogate is no UTF-8 character: U+FFFD, as in the output of
+    # any other program; a pair around it stays the one character it is.
+    check_wide in_utf8_code_page "UTF-8 code page, lone surrogate" 3 'File a\xef\xbf\xbd.txt not found\n' 'a\ud800.txt' b.txt /v
+    check_wide in_utf8_code_page "UTF-8 code page, pair and lone surrogates" 3 \
+        'File \xef\xbf\xbd\xf0\x9f\x98\x80\xef\xbf\xbd not found\n' b.txt '\ude00\ud83d\ude00\ud83d' /v
 else
     echo "skipped: UTF-8 code page (no /usr/lib/locale/C.utf8)"
 fi
@@ -112,6 +131,7 @@ check "absolute path of 1,000" 0 "File $(lit "$abs1000") and $rel1000 have the s
 check "long relative path with . and .." 0 '0' "./${rel1000%%/*}/../$rel1000" "$rel1000" /all
 check "wildcard in the last component" 2 "Debug: Compare t1:$t_f  t2:$t_b\ncompare /ALL\n2" "${rel1000%f.txt}f*" b.txt /all /debug
 check "wildcard in the last component, absolute" 0 "File $(lit "${abs1000%f.txt}")?.txt and $(lit "$abs1000") have the same date and time (0)\n" "${abs1000%f.txt}?.txt" "$abs1000" /datetime /v
+check "wildcard before \\. in a long path" 2 '2' "${rel1000%f.txt}f*\\." b.txt
 check "wildcard in a directory component" 3 "File 1*/${rel1000#*/} not found\n" "1*/${rel1000#*/}" b.txt
 check "long path not found" 3 "File ${rel1000%f.txt}g.txt not found\n" "${rel1000%f.txt}g.txt" b.txt
 # Directories of Cyrillic letters, 100 to a name: a path of over 300
