@@ -5,7 +5,6 @@
 
 #include <stdint.h>
 
-#include "fileinfo/text.h"
 #include "platform/platform.h"
 
 // A last-write time that the platform could not read: below every real

@@ -1,4 +1,4 @@
-// Text routines of the file queries and the console library.
+// Text routines of the console library.
 #include "fileinfo/text.h"
 
 #include <string.h>
@@ -14,17 +14,6 @@ char *CopyBounded(char *dest, const char *src, int32_t limit)
     }
     dest[n] = '\0';
     return dest;
-}
-
-int32_t FindLastChar(const char *text, char c)
-{
-    if (!text)
-        return 0;
-    for (int32_t i = (int32_t)strlen(text) - 1; i >= 0; i--) {
-        if (text[i] == c)
-            return i + 1;
-    }
-    return 0;
 }
 
 char *TrimRight(char *text, const char *set)

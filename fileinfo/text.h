@@ -1,4 +1,4 @@
-// The small text routines of the file queries and the console library:
+// The small text routines of the console library:
 // bounded copies, character searches and trimming, on NUL-terminated
 // 8-bit texts.  None of them allocates; an absent text is allowed wherever
 // a result for it is given.
@@ -14,9 +14,6 @@ char *CopyBounded(char *dest, const char *src, int32_t limit);
 // The 1-based position of the first c in text; 0 when it does not occur,
 // when text is absent or empty, and for c = 0.
 int32_t FindFirstChar(const char *text, char c);
-// The 1-based position of the last c in text; 0 when it does not occur or
-// text is absent.
-int32_t FindLastChar(const char *text, char c);
 // Cuts every trailing character that occurs in set off text, in place, and
 // returns text.
 char *TrimRight(char *text, const char *set);

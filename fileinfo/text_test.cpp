@@ -23,16 +23,6 @@ TEST(CopyBounded, LimitAndAbsentArguments)
     EXPECT_EQ(CopyBounded(nullptr, "ab", 5), nullptr);
 }
 
-TEST(FindLastChar, OneBasedFromTheEnd)
-{
-    EXPECT_EQ(FindLastChar(nullptr, 'a'), 0);
-    EXPECT_EQ(FindLastChar("", 'a'), 0);
-    EXPECT_EQ(FindLastChar("abc", 'a'), 1);
-    EXPECT_EQ(FindLastChar("abc", 'c'), 3);
-    EXPECT_EQ(FindLastChar("a/b/c", '/'), 4);
-    EXPECT_EQ(FindLastChar("abc", 'z'), 0);
-}
-
 TEST(TrimRight, CutsCharactersOfTheSet)
 {
     const struct {

@@ -20,11 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     text.push_back('\0');
     const size_t length = strlen(text.data());
 
-    const int32_t last = FindLastChar(text.data(), c);
     const int32_t first = FindFirstChar(text.data(), c);
-    if (last < 0 || (size_t)last > length || first < 0 || (size_t)first > length)
-        __builtin_trap();
-    if ((first == 0) != (last == 0) || (first && first > last))
+    if (first < 0 || (size_t)first > length || (first > 0 && text[(size_t)first - 1] != c))
         __builtin_trap();
 
     std::vector<char> dest((size_t)(limit > 0 ? limit : 0) + 1);
