@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # Builds the Linux program (build/linux/pairvex) and the Windows program
 # for 32-bit and 64-bit Windows (build/win32/Pairvex.exe,
-# build/win64/Pairvex.exe), with their tests.  scripts/install_deps.sh
-# installs what it needs.
+# build/win64/Pairvex.exe), with their tests; or only the builds named.
+# scripts/install_deps.sh installs what it needs.
+#   scripts/build.sh [linux] [win32] [win64]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+builds=("$@")
+[ ${#builds[@]} -gt 0 ] || builds=(linux win32 win64)
+declare -A tools=([linux]=g++ [win32]=i686-w64-mingw32-g++-posix [win64]=x86_64-w64-mingw32-g++-posix)
+declare -A toolchains=([linux]="" [win32]=cmake/mingw_i686.cmake [win64]=cmake/mingw_x86_64.cmake)
 missing=()
-for tool in cmake make g++ i686-w64-mingw32-g++-posix x86_64-w64-mingw32-g++-posix; do
+for tool in cmake make; do
     command -v "$tool" >/dev/null || missing+=("$tool")
+done
+for b in "${builds[@]}"; do
+    [ -n "${tools[$b]:-}" ] || { echo "build.sh: no build called $b" >&2; exit 1; }
+    command -v "${tools[$b]}" >/dev/null || missing+=("${tools[$b]}")
 done
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=("the googletest sources")
 if [ ${#missing[@]} -gt 0 ]; then
@@ -21,6 +30,6 @@ configure() {  # BUILD-DIR [CMAKE-ARGS...]
     cmake -S . -B "$dir" -DPAIRVEX_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@" >/dev/null
     cmake --build "$dir" -j"$jobs"
 }
-configure build/linux
-configure build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw_i686.cmake
-configure build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw_x86_64.cmake
+for b in "${builds[@]}"; do
+    configure "build/$b" ${toolchains[$b]:+-DCMAKE_TOOLCHAIN_FILE=${toolchains[$b]}}
+done

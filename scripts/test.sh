@@ -5,6 +5,10 @@
 # UndefinedBehaviorSanitizer; the packages; static analysis; and a short
 # run of each fuzz target (fuzz/run.sh for longer runs).
 #
+#   scripts/test.sh            everything
+#   scripts/test.sh --quick    the Linux build and its unit, platform and
+#                              black-box tests: the edit-and-test loop
+#
 # The Windows tests run on the 32-bit build where this machine can run
 # 32-bit programs (the 64-bit build then gets the black-box table), and on
 # the 64-bit build where it cannot.  PAIRVEX_WIN64_ONLY=1 takes the 64-bit
@@ -12,6 +16,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install_deps.sh
+if [ "${1:-}" = --quick ]; then
+    scripts/build.sh linux
+    cd build/linux
+    exec ctest --output-on-failure -R '^(unit_tests|platform_tests|blackbox)$'
+fi
 scripts/build.sh
 export WINEDEBUG=-all
 # A new Wine prefix must not stop to offer Mono or Gecko.
