@@ -40,22 +40,44 @@ PlatLookupCounts g_counts;
 // Where directory entries are read into, one directory at a time.
 alignas(8) char g_entries[32768];
 
+// Splits a time into its UTC calendar fields as gmtime does, but without
+// the C library's zone, which gmtime reads at its first call: the zone is
+// read once, for the comparison.  False, as for gmtime, for a time whose
+// year struct tm cannot hold.
+bool SplitUtc(int64_t t, PlatFileTime *w)
+{
+    const int64_t kDay = 86400;
+    int64_t days = t / kDay, rest = t % kDay;
+    if (rest < 0) {
+        rest += kDay;
+        days--;
+    }
+    // Days to a proleptic Gregorian date, in eras of 400 years from
+    // 0000-03-01.
+    const int64_t z = days + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;                                  // [0, 146096]
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);            // [0, 365]
+    const int64_t mp = (5 * doy + 2) / 153;                                // March is 0
+    const int64_t month = mp < 10 ? mp + 3 : mp - 9;
+    const int64_t year = yoe + era * 400 + (month <= 2);
+    if (year - 1900 > INT_MAX || year - 1900 < INT_MIN)
+        return false;
+    w->year = year;
+    w->month = (int32_t)month;
+    w->day = (int32_t)(doy - (153 * mp + 2) / 5 + 1);
+    w->hour = (int32_t)(rest / 3600);
+    w->minute = (int32_t)(rest / 60 % 60);
+    w->second = (int32_t)(rest % 60);
+    w->valid = true;
+    return true;
+}
+
 void DescribeEntry(const struct stat *st, PlatFindData *data)
 {
-    struct tm tm;
-    const time_t t = st->st_mtime;
-    PlatFileTime *w = &data->write_time;
-    if (gmtime_r(&t, &tm)) {
-        w->year = (int64_t)tm.tm_year + 1900;
-        w->month = tm.tm_mon + 1;
-        w->day = tm.tm_mday;
-        w->hour = tm.tm_hour;
-        w->minute = tm.tm_min;
-        w->second = tm.tm_sec;
-        w->valid = 1;
-    } else {
-        memset(w, 0, sizeof *w);
-    }
+    if (!SplitUtc(st->st_mtime, &data->write_time))
+        memset(&data->write_time, 0, sizeof data->write_time);
     const uint64_t size = (uint64_t)st->st_size;
     data->size_high = (uint32_t)(size >> 32);
     data->size_low = (uint32_t)size;

@@ -113,7 +113,45 @@ TEST_F(PosixLookupTest, YearPastThirtyTwoBits)
     EXPECT_EQ(d.write_time.valid, 1);
     EXPECT_EQ(d.write_time.year, 2147485547LL);
     EXPECT_EQ(d.write_time.month, 12);
+    EXPECT_EQ(d.write_time.day, 31);
+    EXPECT_EQ(d.write_time.hour, 23);
+    EXPECT_EQ(d.write_time.minute, 59);
     EXPECT_EQ(d.write_time.second, 59);
+    // A second later the year no longer fits the C library's calendar.
+    times[0].tv_sec = times[1].tv_sec = latest + 1;
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    ASSERT_EQ(PlatFindFirst(path.c_str(), &d), kPlatFound);
+    EXPECT_FALSE(d.write_time.valid);
+}
+
+// The calendar fields of a time, as gmtime gives them, around the epoch,
+// leap days and the turn of 400-year eras.
+TEST_F(PosixLookupTest, CalendarFields)
+{
+    const time_t cases[] = {0, -1, 86399, 951782400 /* 2000-02-29 */, 951868800, 4107542400,
+                            -11644473600 /* 1601-01-01 */, -62167219200 /* 0000-01-01 */,
+                            -62162035200 /* 0000-03-01 */, -62198755201, 1709661600};
+    Make("t", 0);
+    const std::string path = dir + "/t";
+    for (time_t t : cases) {
+        struct timespec times[2] = {{t, 0}, {t, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        if (st.st_mtime != t)
+            continue;  // a file system that cannot hold it
+        struct tm want;
+        ASSERT_NE(gmtime_r(&t, &want), nullptr);
+        PlatFindData d;
+        ASSERT_EQ(PlatFindFirst(path.c_str(), &d), kPlatFound);
+        EXPECT_TRUE(d.write_time.valid) << t;
+        EXPECT_EQ(d.write_time.year, want.tm_year + 1900LL) << t;
+        EXPECT_EQ(d.write_time.month, want.tm_mon + 1) << t;
+        EXPECT_EQ(d.write_time.day, want.tm_mday) << t;
+        EXPECT_EQ(d.write_time.hour, want.tm_hour) << t;
+        EXPECT_EQ(d.write_time.minute, want.tm_min) << t;
+        EXPECT_EQ(d.write_time.second, want.tm_sec) << t;
+    }
 }
 
 // How a row of the pattern table is run.
