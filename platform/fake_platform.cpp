@@ -392,6 +392,11 @@ bool PlatFillAttribute(PlatHandle handle, uint16_t attribute, uint32_t count,
     return FillCells(handle, count, x, y, [attribute](FakeCell &cell) { cell.attr = attribute; });
 }
 
+bool PlatWrapsAtOnce(PlatHandle handle)
+{
+    return IsConsole(handle) && !state.console.wrap_deferred;
+}
+
 // ---- terminal -------------------------------------------------------------
 
 static bool IsTerminal(PlatHandle handle)

@@ -193,6 +193,11 @@ bool PlatFillCharacter(PlatHandle handle, char c, uint32_t count, int32_t x, int
 // The same with the attribute; the cells keep their characters.
 bool PlatFillAttribute(PlatHandle handle, uint16_t attribute, uint32_t count,
                        int32_t x, int32_t y);
+// True when the handle is a screen whose cursor goes on to the next row as
+// soon as a character fills a row's last column (a Windows console); false
+// for a terminal, which waits for the next character, and for any other
+// handle.
+bool PlatWrapsAtOnce(PlatHandle handle);
 
 // ---- terminal --------------------------------------------------------------
 // Each writes after the text already sent to standard output and returns

@@ -197,6 +197,89 @@ expect_row 37 "" "300x60: Esc blanks the whole row"
 cursor=$(tm display-message -p '#{cursor_x},#{cursor_y}')
 if [ "$cursor" = "0,36" ]; then ok "300x60: cursor at the start of that row"; else fail "300x60: cursor at $cursor"; fi
 
+# Up at the End screen acts as PgUp: the last full page, lines 25 to 36,
+# with the More prompt below.  F1 (ESC O P) at a More prompt is any other
+# key: the text scrolls on to the next prompt.
+start "$prog /?" 80 14
+wait_until row_is 13 "$more"
+tm send-keys End
+wait_until row_is 1 "$end"
+tm send-keys Up
+expect "Up at the End screen: lines 25 to 36" \
+    wait_until rows_are 2 " 0            Files match" 12 "$closing" 13 "$more"
+tm send-keys Home
+wait_until rows_are 1 "$header" 13 "$more"
+tm send-keys -H 1b 4f 50
+expect "F1 at a More prompt: the text goes on" wait_until prompt_after_line_24
+tm send-keys Escape
+wait_until exited
+exit_is 0 "F1, then Esc"
+
+# ---- windows narrower than the text ---------------------------------------
+
+# A page is counted in screen rows: each is on the screen whole when its
+# prompt asks for a key, from its first row, the header bar's too.
+"$prog" /? >"$work/lines"
+# page_rows FIRST END COLUMNS: the rows that lines FIRST to END-1 of the
+# help take in a window that wide (the header bar 79 wide), as tmux shows
+# them, without trailing blanks.
+page_rows() {
+    sed -n "$(($1 + 1)),$2p" "$work/lines" | awk -v first="$1" -v w="$3" '{
+        t = $0
+        if (first == 0 && NR == 1) t = sprintf("%-79s", t)
+        if (t == "") print ""
+        for (i = 1; i <= length(t); i += w) { r = substr(t, i, w); sub(/ +$/, "", r); print r }
+    }'
+}
+# page_is FIRST END COLUMNS ROWS PROMPT: the screen is that page, then the
+# prompt wrapped at the width, then blank rows.
+page_is() {
+    screen
+    { page_rows "$1" "$2" "$3"; printf '%s\n' "$5" | fold -w "$3"; } >"$work/page"
+    while [ "$(wc -l <"$work/page")" -lt "$4" ]; do echo >>"$work/page"; done
+    cmp -s "$work/page" "$work/screen"
+}
+start "$prog /?" 40 12
+starts=(0 6 14 21 28 35 36)  # where the pages start; 36: the End prompt
+for ((k = 0; k + 1 < ${#starts[@]}; k++)); do
+    first=${starts[k]} end_line=${starts[k + 1]}
+    prompt=$more
+    [ "$end_line" = 36 ] && prompt=$end
+    expect "40x12: lines $((first + 1)) to $end_line whole, then the prompt" \
+        wait_until page_is "$first" "$end_line" 40 12 "$prompt"
+    tm send-keys NPage
+done
+tm send-keys Escape
+wait_until exited
+exit_is 0 "40x12"
+
+# Two rows: the header bar alone is a page, then each line.
+start "$prog /?" 80 2
+expect "80x2: the header above the first prompt" wait_until page_is 0 1 80 2 "$more"
+tm send-keys Enter
+wait_until page_is 1 2 80 2 "$more"
+tm send-keys Enter
+expect "80x2: then line 3" wait_until page_is 2 3 80 2 "$more"
+tm send-keys Escape
+wait_until exited
+
+# A window as wide as the More prompt: the prompt fills its row, which the
+# erasing after Enter blanks alone; line 17, the last of the first page,
+# stays above line 18.
+start "$prog /?" 45 25
+wait_until row_is 24 "$more"
+tm send-keys Enter
+line_17_above_18() {
+    screen
+    local at
+    at=$(grep -n -x -F -- " /DATETIME   Compare by date and time" "$work/screen" | cut -d: -f1)
+    [ -n "$at" ] && [ "$at" -gt 1 ] && [ "$(row $((at - 1)))" = " /TIME       Compare by time only" ] &&
+        [ "$(row 25)" = "$more" ]
+}
+expect "45 columns, Enter: the last row of the page stays" wait_until line_17_above_18
+tm send-keys Escape
+wait_until exited
+
 # ---- slow links and silent terminals --------------------------------------
 
 # pages NAME COMMAND: in 80x14 after a line of the user's, the first screen
@@ -302,14 +385,15 @@ wait_until exited
 exit_is 0 "Esc and Enter together"
 
 # In a window narrower than the More prompt, the prompt wraps onto a second
-# row; erasing it erases both, so no part of it is left in the text.
+# row; erasing it erases both, so no part of it is left in the text.  (The
+# second page, counted in rows, ends with line 14.)
 start "$prog /?" 30 14
 wait_until shows_text 'quits) --'
 tm send-keys Enter
 prompt_once() {
     screen
     [ "$(grep -c -F 'quits) --' "$work/screen")" = 1 ] &&
-        [ "$(grep -c -F -- '-- More (' "$work/screen")" = 1 ] && grep -q -F 'Errorlevels' "$work/screen"
+        [ "$(grep -c -F -- '-- More (' "$work/screen")" = 1 ] && row_is 12 ' Switches'
 }
 expect "narrow window: the wrapped prompt is erased whole" wait_until prompt_once
 tm send-keys Escape
