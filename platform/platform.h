@@ -86,10 +86,11 @@ int ErrVPrintf(const char *format, va_list args);
 
 // ---- the help --------------------------------------------------------------
 
-// True when the help is to be shown a page at a time and read keys: always
-// on Windows; on Linux when standard output is a terminal and there is a
-// keyboard (a controlling terminal).  False: the help is written as plain
-// lines and the run ends without waiting.
+// True when the help is to be shown a page at a time and read keys: when
+// standard output is a console screen buffer and console input can be
+// read (Windows), or a terminal and there is a keyboard, a controlling
+// terminal (Linux).  False: the help is written as plain lines and the run
+// ends without waiting.
 bool PlatHelpIsPaged();
 
 // ---- console --------------------------------------------------------------
