@@ -254,8 +254,10 @@ int WaitKeyPrompt(const char *prompt, bool newline_after)
     const int32_t length = prompt ? (int32_t)strlen(prompt) : 0;
     if (length > 0)
         PromptWrite(prompt);
+    PlatPromptShowing(length);
     while (!PlatKeyWaiting())
         PlatSleep(50);
+    PlatPromptShowing(0);
     if (newline_after)
         EndRow(length, CurrentWindow().columns, true);
     return PlatReadKey();
@@ -265,6 +267,7 @@ int PageText(const char *const *lines, int count, int header_attr)
 {
     if (!lines || !lines[0])
         return 0;
+    PlatPagerStart();
     ResetTextAttr();
     ClearWholeScreen();
     int start = 0;
@@ -286,11 +289,13 @@ int PageText(const char *const *lines, int count, int header_attr)
         OutFlush();
 
         ShowEndPrompt();
+        PlatPromptShowing(kEndLength);
         int key;
         while ((key = PlatReadKey()) == kPlatKeyRedraw) {
             Redraw(lines, count, top, count - 1, header_attr);
             ShowEndPrompt();
         }
+        PlatPromptShowing(0);
         if (key == kKeyEsc)
             return Quit();
         start = RestartAfterEnd(key, lines, count, start);

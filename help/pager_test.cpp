@@ -458,6 +458,24 @@ TEST_F(PagerTest, ScrollingOnKeepsEveryRow)
     }
 }
 
+// The pager takes the screen and the keyboard before it writes a byte (a
+// pager in the background stops there on Linux), and tells the platform
+// which prompt shows while it waits for a key, so that a signal can blank
+// it; none once the key came.
+TEST_F(PagerTest, StartsBeforeDrawingAndNamesItsPrompts)
+{
+    for (Screen screen : kScreens) {
+        SCOPED_TRACE(Name(screen));
+        Run(screen, 25, {kPgDn, kEsc});
+        EXPECT_EQ(fake.pager_starts, 1);
+        EXPECT_EQ(fake.out_at_pager_start, 0u);
+        ASSERT_FALSE(fake.calls.empty());
+        EXPECT_EQ(fake.calls.front(), "PagerStart");
+        EXPECT_EQ(fake.prompts_at_waits, std::vector<int32_t>({45, 24}));
+        EXPECT_EQ(fake.prompt_showing, 0);
+    }
+}
+
 TEST_F(PagerTest, NoConsoleToQuery)
 {
     // Rows fall back to 24: pages of 22 lines.

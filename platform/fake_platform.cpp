@@ -451,10 +451,23 @@ static bool ArriveNextKeys()
     if (state.typed_later.empty())
         return false;
     state.screens.push_back(state.console);
+    state.prompts_at_waits.push_back(state.prompt_showing);
     for (int k : state.typed_later.front())
         state.keys.push_back(k);
     state.typed_later.pop_front();
     return true;
+}
+
+void PlatPagerStart()
+{
+    Call("PagerStart");
+    state.pager_starts++;
+    state.out_at_pager_start = state.out.size();
+}
+
+void PlatPromptShowing(int32_t length)
+{
+    state.prompt_showing = length;
 }
 
 bool PlatKeyWaiting()

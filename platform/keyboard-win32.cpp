@@ -22,6 +22,17 @@ bool PlatHelpIsPaged()
     return readable;
 }
 
+// The console is the process's own: nothing to take before drawing.
+void PlatPagerStart()
+{
+}
+
+// Ctrl+C ends the process as the run-time has it; the console keeps what
+// it shows.
+void PlatPromptShowing(int32_t)
+{
+}
+
 bool PlatKeyWaiting()
 {
     return _kbhit() ? 1 : 0;

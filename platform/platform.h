@@ -158,6 +158,18 @@ void PlatSleep(uint32_t milliseconds);
 // be drawn again.  Outside the console's key codes 0 to 255.
 const int kPlatKeyRedraw = 256;
 
+// The pager is about to draw: on Linux it takes the terminal now, before
+// it writes a byte (the keyboard's modes, and the title "Pairvex" with the
+// user's title saved, until the process ends); started in the background
+// it stops here until it is brought to the foreground.  Nothing on
+// Windows.
+void PlatPagerStart();
+// The pager shows a prompt of `length` characters from the start of the
+// cursor's row, the cursor after it, while it waits for a key; 0: no
+// prompt shows.  On Linux a signal that ends the process meanwhile blanks
+// it first and leaves the cursor where it began, as Esc does.
+void PlatPromptShowing(int32_t length);
+
 // True when a key (or kPlatKeyRedraw) is waiting to be read.  On Linux,
 // the end of the terminal ends the process as a hang-up would.
 bool PlatKeyWaiting();

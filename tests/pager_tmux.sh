@@ -21,6 +21,16 @@ ln -s "$relay" "$work/pty_relay" && relay=$work/pty_relay
 tm() { tmux -L "$sock-$run" "$@"; }
 
 header='           Pairvex v1.00'
+# A title of the user's, set before the help: tmux keeps xterm's title
+# stack (ESC [ 22 ; 0 t pushes the title, ESC [ 23 ; 0 t pops it), so the
+# help shows its own title while it runs and the user's comes back after.
+user_title=user-title
+set_title="printf \"\\033]2;$user_title\\007\""
+title_is() {  # TITLE NAME
+    local title
+    title=$(tm display-message -p '#{pane_title}')
+    if [ "$title" = "$1" ]; then ok "$2: title '$1'"; else fail "$2: title '$title' (want '$1')"; fi
+}
 more='-- More (PgUp, PgDn, Home, End, Esc quits) --'
 end='-- End - ESC to Close --'
 closing=' Pairvex is free to use and to share, in batch files and shell scripts alike'
@@ -98,8 +108,9 @@ modes_sane() {  # FILE NAME: canonical mode with echo
 
 # ---- the pages and keys ---------------------------------------------------
 
-start "echo before-the-help; $prog /?"
+start "echo before-the-help; $set_title; $prog /?"
 expect "first More prompt" wait_until row_is 24 "$more"
+title_is Pairvex "while the help runs"
 expect_row 1 "$header" "header on row 1"
 expect_row 23 " /V          opt_verbose output" "line 23 on row 23"
 tm capture-pane -p -e -N >"$work/colours"
@@ -132,19 +143,19 @@ expect_row 24 "" "Esc blanks the prompt row"
 cursor=$(tm display-message -p '#{cursor_x},#{cursor_y}')
 if [ "$cursor" = "0,23" ]; then ok "after Esc the cursor starts the blanked row"; else fail "after Esc the cursor is at $cursor"; fi
 exit_is 0 "Esc"
-title=$(tm display-message -p '#{pane_title}')
-if [ "$title" = Pairvex ]; then ok "title Pairvex"; else fail "title '$title'"; fi
+title_is "$user_title" "after Esc"
 modes_sane "$work/stty" "after Esc"
 history
 if grep -q -x before-the-help "$work/history"; then ok "the history keeps what was there before"; else fail "history lost the earlier text"; fi
 
 # Ctrl+C at a More prompt still leaves the terminal as it was.
-start "$prog /?"
+start "$set_title; $prog /?"
 wait_until row_is 24 "$more"
 tm send-keys C-c
 wait_until exited
 exit_is 130 "Ctrl+C"
 modes_sane "$work/stty" "after Ctrl+C"
+title_is "$user_title" "after Ctrl+C"
 
 # /h asks for the help as well, and so does --help.  Two Escs that arrive
 # together are two keys: the first quits.
@@ -344,6 +355,42 @@ for sh in bash dash; do
     modes_sane "$work/stty.$sh" "$sh: Ctrl+Z, fg, Esc"
 done
 
+# A second Ctrl+Z after fg stops the pager as cleanly as the first, and the
+# title is the shell's while it is stopped, the pager's after fg.  Under
+# dash, which leaves the terminal's modes to the job.
+shell dash
+tm send-keys "$set_title; $prog /?" Enter
+wait_until row_is 24 "$more"
+for n in 1 2; do
+    tm send-keys C-z
+    wait_until shows 'Stopped'
+    tm send-keys "clear; stty -a >$work/stty.stop$n" Enter
+    wait_until test -s "$work/stty.stop$n"
+    modes_sane "$work/stty.stop$n" "dash: stopped by Ctrl+Z number $n"
+    title_is "$user_title" "dash: stopped by Ctrl+Z number $n"
+    tm send-keys fg Enter
+    expect "dash: fg number $n draws the page again" wait_until rows_are 1 "$header" 24 "$more"
+    title_is Pairvex "dash: after fg number $n"
+done
+tm send-keys Escape
+expect "dash: Esc after two stops" wait_until row_is 24 "PROMPT>"
+title_is "$user_title" "dash: Esc after two stops"
+
+# The first program of its session, with no shell to watch it (tmux runs
+# it in a window of its own): the system drops the stop of Ctrl+Z.  The
+# pager takes the terminal again at once and draws its page anew, and Esc
+# quits at once.
+start "$prog /?"
+wait_until row_is 24 "$more"
+history_mark
+tm send-keys C-z
+expect "Ctrl+Z that cannot stop: the page drawn again" wait_until cleared_since_mark
+expect "Ctrl+Z that cannot stop: the page and its prompt" wait_until rows_are 1 "$header" 24 "$more"
+tm send-keys Escape
+expect "Ctrl+Z that cannot stop: Esc quits at once" wait_until exited
+exit_is 0 "Ctrl+Z that cannot stop, then Esc"
+modes_sane "$work/stty" "Ctrl+Z that cannot stop, then Esc"
+
 # kill %1 on the stopped pager ends it: its reset from the background does
 # not stop it again.
 shell bash
@@ -357,24 +404,91 @@ expect "kill %1 ends the stopped pager" wait_until test -s "$work/stty.killed"
 
 # Signals that end the process put the modes back first.
 for sig in USR1 ALRM; do
-    start "sh -c \"echo \\\$\\\$ >$work/pid; exec $prog /?\""
+    start "$set_title; sh -c \"echo \\\$\\\$ >$work/pid; exec $prog /?\""
     wait_until row_is 24 "$more"
     kill -s $sig "$(cat "$work/pid")"
     wait_until exited
     exit_is $((128 + $(kill -l $sig))) "SIG$sig"
     modes_sane "$work/stty" "after SIG$sig"
+    title_is "$user_title" "after SIG$sig"
 done
 
-# Started in the background, the pager stops before it takes the terminal's
-# modes: the shell keeps echo and line mode.
+# A signal that the parent set to be ignored stays ignored: the pager goes
+# on after it, to the End prompt on PgDn, and Esc ends it with 0.
+start "sh -c \"trap \\\"\\\" USR1; echo \\\$\\\$ >$work/pid; exec $prog /?\""
+wait_until row_is 24 "$more"
+kill -s USR1 "$(cat "$work/pid")"
+tm send-keys NPage
+expect "ignored SIGUSR1: the pager goes on" wait_until row_is 14 "$end"
+tm send-keys Escape
+wait_until exited
+exit_is 0 "ignored SIGUSR1, then Esc"
+
+# A signal that ends the pager at a prompt blanks the prompt's row and
+# leaves the cursor at its start, as Esc does: the shell's next line starts
+# there.  The title and the modes go back to the shell's.
+for sig in TERM INT; do
+    shell bash
+    tm send-keys "$set_title; sh -c \"echo \\\$\\\$ >$work/pid; exec $prog /?\"" Enter
+    wait_until row_is 24 "$more"
+    if [ $sig = INT ]; then tm send-keys C-c; else kill -s $sig "$(cat "$work/pid")"; fi
+    # Bash writes "Terminated" for SIGTERM, a newline for SIGINT.
+    want=Terminated
+    [ $sig = INT ] && want=""
+    expect "SIG$sig: the shell's line where the prompt was" wait_until rows_are 24 "$want" 25 "PROMPT>"
+    if grep -q -F -- "-- More" "$work/screen"; then fail "SIG$sig: the More prompt is left"; else ok "SIG$sig: no More prompt left"; fi
+    title_is "$user_title" "SIG$sig in a shell"
+done
+
+# The same at the End prompt, and for a prompt wrapped onto two rows.
+start "$set_title; sh -c \"echo \\\$\\\$ >$work/pid; exec $prog /?\"" 30 14
+wait_until shows_text 'quits) --'
+kill -s TERM "$(cat "$work/pid")"
+wait_until exited
+screen
+if grep -q -E -- '-- More|quits\) --' "$work/screen"; then
+    fail "SIGTERM at a wrapped prompt: a piece of it is left"
+else
+    ok "SIGTERM at a wrapped prompt: both rows blanked"
+fi
+# Bash's word for the signal starts the prompt's first row.
+expect_row 13 Terminated "SIGTERM at a wrapped prompt: the next line where it began"
+start "sh -c \"echo \\\$\\\$ >$work/pid; exec $prog /?\""
+wait_until row_is 24 "$more"
+tm send-keys NPage
+wait_until row_is 14 "$end"
+kill -s TERM "$(cat "$work/pid")"
+wait_until exited
+screen
+expect_row 14 Terminated "SIGTERM at the End prompt: the next line where it was"
+
+# Started in the background, the pager stops before it writes a byte or
+# takes the terminal's modes: the screen stays the user's and the shell
+# keeps echo and line mode.  fg brings it forward, and it draws its page.
 shell dash
-tm send-keys "$prog /? &" Enter
-wait_until shows_text " /V          opt_verbose output"
+tm send-keys "clear; echo marker-line; $prog /? &" Enter
+wait_until shows '^marker-line$'
 tm send-keys jobs Enter
 expect "in the background: the job stops" wait_until shows 'Stopped'
+expect_row 1 marker-line "in the background: the screen is the user's"
+if grep -q -F "$header" "$work/screen"; then fail "in the background: the page was drawn"; else ok "in the background: nothing drawn"; fi
 tm send-keys "stty -a >$work/stty.background" Enter
 wait_until test -s "$work/stty.background"
 modes_sane "$work/stty.background" "pager in the background"
+tm send-keys fg Enter
+expect "in the background, then fg: the first page" wait_until rows_are 1 "$header" 24 "$more"
+tm send-keys Escape
+expect "in the background, then fg, Esc" wait_until row_is 24 "PROMPT>"
+
+# kill %1 ends a pager stopped in the background before it took the
+# terminal (bash continues a job it kills).
+shell bash
+tm send-keys "$prog /? &" Enter
+tm send-keys jobs Enter
+wait_until shows 'Stopped'
+tm send-keys "p=\$(jobs -p %1); kill %1; while kill -0 \$p 2>/dev/null; do sleep 0.05; done; stty -a >$work/stty.bgkilled" Enter
+expect "kill %1 ends the pager stopped in the background" wait_until test -s "$work/stty.bgkilled"
+[ -s "$work/stty.bgkilled" ] && modes_sane "$work/stty.bgkilled" "after kill %1 in the background"
 tm send-keys "kill -9 %1" Enter
 
 # Esc and Enter arriving together are two keys: Esc quits.
@@ -421,6 +535,15 @@ start "$prog onlyone | cat >$work/to-pipe; (exit \${PIPESTATUS[0]})"
 wait_until exited
 exit_is 3 "help for want of names to a pipe"
 plain_help "$work/to-pipe" "help to a pipe"
+
+# A terminal on standard output that is not the process's controlling
+# terminal (setsid): no keyboard, so the plain lines, at once.
+start "setsid -w $prog /?" 80 40
+wait_until exited
+exit_is 0 "setsid, output to the terminal"
+screen
+head -36 "$work/screen" >"$work/setsid.screen"
+plain_help "$work/setsid.screen" "setsid, output to the terminal"
 
 # No terminal at all.
 timeout 20 setsid "$prog" /? </dev/null >"$work/out" 2>&1
