@@ -175,6 +175,12 @@ void OutFlush()
     state.flushes++;
 }
 
+bool OutAllWritten(const char **)
+{
+    state.flushes++;
+    return true;
+}
+
 int ErrVPrintf(const char *format, va_list args)
 {
     char buf[4096];

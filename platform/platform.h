@@ -79,6 +79,12 @@ int OutVPrintf(const char *format, va_list args);
 void OutPutChar(char c);
 // Writes out whatever standard output still holds.
 void OutFlush();
+// Writes out whatever standard output still holds, and tells whether all
+// that was written to it since the run began reached its file.  False
+// only where a command answers for its output (Linux), *reason then the
+// system's text for the first failure (constant); on Windows, where a
+// batch file reads the exit code as a verdict, always true.
+bool OutAllWritten(const char **reason);
 // Formats a message to standard error, which holds nothing back.
 int ErrPrintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // ErrPrintf with the arguments as a list.

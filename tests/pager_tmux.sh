@@ -3,8 +3,10 @@
 # (80x25 unless said otherwise), presses keys and reads the screen, its
 # history, the title and the terminal's modes back.  Then: the same pages
 # behind a terminal that delays what is typed and one that never reports
-# the cursor (tests/pty_relay.cpp); Ctrl+Z and fg under bash and dash;
-# signals; and standard output that is not a terminal.
+# the cursor (tests/pty_relay.cpp); pages in windows narrower than the
+# text; Ctrl+Z and fg under bash and dash; signals; the help started in
+# the background; and standard output that is not a terminal, or cannot be
+# written.
 #   tests/pager_tmux.sh PROGRAM PTY_RELAY VERSION
 set -u
 . "$(dirname "$0")/test_lib.sh"
@@ -553,6 +555,26 @@ for args in onlyone ""; do
     timeout 20 setsid "$prog" $args </dev/null >"$work/out" 2>&1
     expect_exit "no terminal, '$args'" 3 $?
 done
+
+# Output that cannot be written: the help and the version say so on
+# standard error and fail, with 1, or with the 3 of the help for want of
+# file names; a comparison keeps its verdict.
+for args in --version --help /? /h onlyone; do
+    want=1
+    [ "$args" = onlyone ] && want=3
+    "$prog" $args >/dev/full 2>"$work/err"
+    expect_exit "$args >/dev/full" $want $?
+    if [ "$(cat "$work/err")" = "pairvex: write error: No space left on device" ]; then
+        ok "$args >/dev/full: the reason on standard error"
+    else
+        fail "$args >/dev/full: standard error '$(cat "$work/err")'"
+    fi
+done
+"$prog" --version >&- 2>"$work/err"
+expect_exit "--version, standard output closed" 1 $?
+expect "--version, standard output closed: the reason" grep -q -x 'pairvex: write error: Bad file descriptor' "$work/err"
+"$prog" "$work/lines" "$work/lines" >/dev/full 2>"$work/err"
+expect_exit "a comparison to /dev/full" 0 $?
 
 # --version: the name and the version from the build.
 "$prog" --version >"$work/out" 2>&1
