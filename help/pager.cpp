@@ -164,6 +164,16 @@ void ShowEndPrompt()
     OutFlush();
 }
 
+// The key read at the End prompt, which shows meanwhile (the End screen
+// takes the next key as it comes, without dropping keys typed ahead).
+int KeyAtEndPrompt()
+{
+    PlatPromptShowing(kEndLength);
+    const int key = PlatReadKey();
+    PlatPromptShowing(0);
+    return key;
+}
+
 // Blanks the prompt's row; the cursor stays at its start, the text above.
 int Quit()
 {
@@ -289,13 +299,11 @@ int PageText(const char *const *lines, int count, int header_attr)
         OutFlush();
 
         ShowEndPrompt();
-        PlatPromptShowing(kEndLength);
         int key;
-        while ((key = PlatReadKey()) == kPlatKeyRedraw) {
+        while ((key = KeyAtEndPrompt()) == kPlatKeyRedraw) {
             Redraw(lines, count, top, count - 1, header_attr);
             ShowEndPrompt();
         }
-        PlatPromptShowing(0);
         if (key == kKeyEsc)
             return Quit();
         start = RestartAfterEnd(key, lines, count, start);

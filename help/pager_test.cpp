@@ -461,18 +461,28 @@ TEST_F(PagerTest, ScrollingOnKeepsEveryRow)
 // The pager takes the screen and the keyboard before it writes a byte (a
 // pager in the background stops there on Linux), and tells the platform
 // which prompt shows while it waits for a key, so that a signal can blank
-// it; none once the key came.
+// it; none once the key came, while the pager writes.
 TEST_F(PagerTest, StartsBeforeDrawingAndNamesItsPrompts)
 {
+    const struct {
+        std::vector<Keys> typed;
+        std::vector<int32_t> prompts;  // the length of the prompt at each wait
+    } runs[] = {
+        {{kPgDn, kEsc}, {45, 24}},
+        {{kEnter, kRedraw, kEsc}, {45, 24, 24}},  // a redraw at the End prompt
+    };
     for (Screen screen : kScreens) {
-        SCOPED_TRACE(Name(screen));
-        Run(screen, 25, {kPgDn, kEsc});
-        EXPECT_EQ(fake.pager_starts, 1);
-        EXPECT_EQ(fake.out_at_pager_start, 0u);
-        ASSERT_FALSE(fake.calls.empty());
-        EXPECT_EQ(fake.calls.front(), "PagerStart");
-        EXPECT_EQ(fake.prompts_at_waits, std::vector<int32_t>({45, 24}));
-        EXPECT_EQ(fake.prompt_showing, 0);
+        for (const auto &r : runs) {
+            SCOPED_TRACE(std::string(Name(screen)) + ": " + std::to_string(r.typed.size()) + " keys");
+            Run(screen, 25, r.typed);
+            EXPECT_EQ(fake.pager_starts, 1);
+            EXPECT_EQ(fake.out_at_pager_start, 0u);
+            ASSERT_FALSE(fake.calls.empty());
+            EXPECT_EQ(fake.calls.front(), "PagerStart");
+            EXPECT_EQ(fake.prompts_at_waits, r.prompts);
+            EXPECT_EQ(fake.writes_under_prompt, 0);
+            EXPECT_EQ(fake.prompt_showing, 0);
+        }
     }
 }
 

@@ -151,6 +151,8 @@ bool PlatHelpIsPaged()
 static void StdoutText(const char *text, size_t n)
 {
     state.out.append(text, n);
+    if (state.prompt_showing)
+        state.writes_under_prompt++;
     if (state.stdout_is_console && state.console.readable) {
         for (size_t i = 0; i < n; i++)
             state.console.Put(text[i]);
@@ -221,6 +223,8 @@ bool PlatWriteFile(PlatHandle handle, const char *bytes, uint32_t count)
         return false;
     }
     state.writes.emplace_back(bytes, count);
+    if (state.prompt_showing)
+        state.writes_under_prompt++;
     if (state.console.readable) {
         for (uint32_t i = 0; i < count; i++)
             state.console.Put(bytes[i]);

@@ -65,6 +65,7 @@ struct FakeState {
     int pager_starts = 0;
     size_t out_at_pager_start = 0;              // what standard output held then
     int32_t prompt_showing = 0;                 // as PlatPromptShowing last said
+    int writes_under_prompt = 0;                // writes while a prompt was said to show
 
     // console
     FakeConsole console;
