@@ -115,8 +115,11 @@ void BlankPrompt()
     } else {
         n = 0;
     }
-    memcpy(seq + n, "\r\x1b[J", 4);
-    WriteToScreen(seq, n + 4);
+    // Column 0, and everything from there to the end of the screen blank.
+    static const char kFromColumnZero[] = "\r\x1b[J";
+    for (size_t i = 0; i + 1 < sizeof kFromColumnZero; i++)
+        seq[n++] = kFromColumnZero[i];
+    WriteToScreen(seq, n);
 }
 
 // A signal that ends the process: while the pager has the terminal its
