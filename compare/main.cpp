@@ -6,6 +6,24 @@
 #include "platform/platform.h"
 #include "version.h"
 
+namespace {
+
+// The end of a run whose output is text for the user, the help or the
+// version: where a command answers for its output (Linux), text that could
+// not be written is an error of its own, told on standard error, and a run
+// that would have succeeded fails with 1.  The help for want of file names
+// keeps its 3, which no script reads as a verdict of the files.
+int EndOfText(int code)
+{
+    const char *reason = "";
+    if (OutAllWritten(&reason))
+        return code;
+    ErrPrintf("pairvex: write error: %s\n", reason);
+    return code == 0 ? 1 : code;
+}
+
+}  // namespace
+
 int PairvexMain(int argc, char **argv)
 {
     Options options;
@@ -17,18 +35,18 @@ int PairvexMain(int argc, char **argv)
         return CompareFiles(&options, file1, file2);
     case kWalkHelp:
         ShowHelp(HelpLines, kHelpLineCount, kHelpHeaderAttr);
-        return 0;  // the help asked for is no verdict
+        return EndOfText(0);  // the help asked for is no verdict
     case kWalkTooFew:
         // A run that compared nothing must not read as "Files match": a
         // missing name is a file-name error, like a file not found.
         ShowHelp(HelpLines, kHelpLineCount, kHelpHeaderAttr);
-        return kOutcomeNotFound;
+        return EndOfText(kOutcomeNotFound);
     case kWalkTooMany:
         ReportTooMany();
         return kOutcomeNotFound;
     case kWalkVersion:
         OutPrintf("pairvex %s\n", PAIRVEX_VERSION);
-        return 0;
+        return EndOfText(0);
     }
     return kOutcomeUnexpected;
 }

@@ -136,6 +136,20 @@ void PadLine(char fill)
         OutPutChar(fill);
 }
 
+bool WrapsAtOnce()
+{
+    return PlatWrapsAtOnce(g_console.output_handle);
+}
+
+void BlankConsoleRows(int32_t row, int32_t count)
+{
+    PlatScreenInfo info;
+    if (count < 1 || row < 1 || !ReadScreen(&info))
+        return;
+    PlatFillCharacter(g_console.output_handle, ' ', (uint32_t)count * (uint32_t)info.size_x, 0,
+                      row - 1);
+}
+
 void BlankRestOfRow()
 {
     if (!PlatTerminalBlankRestOfRow(g_console.output_handle))

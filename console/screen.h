@@ -57,6 +57,15 @@ int32_t ConsoleGeometry(GeometryRecord *record);
 // width; 79 characters when there is no console.
 void PadLine(char fill);
 
+// True when the cursor goes on to the next row's start as soon as text
+// fills a row's last column (a console); false on a terminal, which waits
+// for the next character, and without a screen.
+bool WrapsAtOnce();
+// Blanks `count` whole rows of a console's buffer from row `row` (from 1)
+// on, last columns included; the cells keep their attributes and the
+// cursor stays.  Nothing where there are no cells to fill (a terminal).
+void BlankConsoleRows(int32_t row, int32_t count);
+
 // Blanks the rest of the cursor's row for the pager: a terminal erases it
 // and the cursor stays; on a console PadLine(' ') writes the spaces.
 void BlankRestOfRow();

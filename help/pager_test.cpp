@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,7 @@ TEST_F(PagerTest, KeysAtThePrompts)
         // PgUp there restarts at index 24, the last full page.
         {"14 rows: End", 14, {kEnd, kEsc}, 1, {0, 36, 35, kEndPrompt}},
         {"14 rows: End, PgUp", 14, {kEnd, kPgUp, kEsc}, 2, {0, 24, 35, kMore}},
+        {"14 rows: End, Up", 14, {kEnd, kUp, kEsc}, 2, {0, 24, 35, kMore}},
         {"14 rows: End, PgUp, Enter", 14, {kEnd, kPgUp, kEnter, kEsc}, 3, {0, 24, 35, kEndPrompt}},
         // Home at the End screen, the pass having begun mid-text.
         {"14 rows: End, PgUp, Enter, Home", 14, {kEnd, kPgUp, kEnter, kHome, kEsc}, 4,
@@ -320,12 +322,168 @@ TEST_F(PagerTest, PromptPath)
     EXPECT_EQ(prompts, 2u);
 }
 
+// A window of two rows: each page is one line, the header's too, so the
+// header is on the screen when the first prompt asks for a key.
 TEST_F(PagerTest, TinyWindowPagesOneLineAtATime)
 {
-    EXPECT_EQ(Run(kConsole, 2, {kEnter, kEsc}), 27);
-    ASSERT_EQ(fake.screens.size(), 2u);
-    EXPECT_EQ(Shown(1).Row(Shown(1).y), kMore);
-    EXPECT_EQ(Shown(1).Row(Shown(1).y - 1), Trimmed(HelpLines[2]));
+    for (Screen screen : kScreens) {
+        SCOPED_TRACE(Name(screen));
+        EXPECT_EQ(Run(screen, 2, {kEnter, kEnter, kEsc}), 27);
+        ASSERT_EQ(fake.screens.size(), 3u);
+        EXPECT_EQ(Shown(0).Row(0), Trimmed(HelpLines[0]));
+        EXPECT_EQ(Shown(0).Row(1), kMore);
+        EXPECT_EQ(Shown(2).Row(Shown(2).y), kMore);
+        EXPECT_EQ(Shown(2).Row(Shown(2).y - 1), Trimmed(HelpLines[2]));
+    }
+}
+
+// The rows line i takes in a window `columns` wide: its text (the header
+// bar padded to 79) cut into rows, each without its trailing blanks.
+std::vector<std::string> RowsOfLine(int i, int columns)
+{
+    std::string text = HelpLines[i];
+    if (i == 0)
+        text.resize(std::max<size_t>(text.size(), 79), ' ');
+    std::vector<std::string> rows;
+    for (size_t at = 0; at == 0 || at < text.size(); at += (size_t)columns)
+        rows.push_back(Trimmed(text.substr(at, (size_t)columns).c_str()));
+    return rows;
+}
+
+// Where the pages of the help start in a window of columns x rows; 36 is
+// the End prompt alone.
+struct Layout {
+    int columns, rows;
+    std::vector<int> starts;
+};
+const Layout kLayouts[] = {
+    {80, 25, {0, 23}},
+    {80, 14, {0, 12, 24, 36}},
+    {79, 25, {0, 23}},
+    {300, 60, {0, 36}},
+    {78, 25, {0, 22}},
+    {40, 12, {0, 6, 14, 21, 28, 35}},
+    {45, 14, {0, 8, 18, 27, 35}},
+    {30, 14, {0, 5, 14, 21, 28, 35}},
+    {24, 30, {0, 15, 29}},
+    {80, 2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+             19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36}},
+};
+std::string Name(const Layout &l)
+{
+    return std::to_string(l.columns) + "x" + std::to_string(l.rows);
+}
+
+// The prompt cut into the rows it takes.
+std::vector<std::string> RowsOfPrompt(const std::string &prompt, int columns)
+{
+    std::vector<std::string> rows;
+    for (size_t at = 0; at < prompt.size(); at += (size_t)columns)
+        rows.push_back(Trimmed(prompt.substr(at, (size_t)columns).c_str()));
+    return rows;
+}
+
+// Pages are counted in screen rows.  PgDn goes from page to page; each is
+// drawn whole from the top of the cleared screen, its lines wrapped at the
+// window's width and its prompt right below, so nothing scrolls away before
+// the prompt asks for a key; the pages start where they should (a window
+// at least 79 columns wide pages as it always has); the last one ends with
+// the End prompt.
+TEST_F(PagerTest, PagesCountScreenRows)
+{
+    for (Screen screen : kScreens) {
+        for (const Layout &l : kLayouts) {
+            SCOPED_TRACE(std::string(Name(screen)) + ": " + Name(l));
+            std::vector<Keys> typed(l.starts.size() - 1, kPgDn);
+            typed.push_back(kEsc);
+            EXPECT_EQ(Run(screen, l.rows, typed, l.columns), 27);
+            ASSERT_EQ(fake.screens.size(), typed.size());
+            for (size_t page = 0; page < l.starts.size(); page++) {
+                SCOPED_TRACE("page " + std::to_string(page));
+                const FakeConsole &s = Shown(page);
+                const bool last = page + 1 == l.starts.size();
+                const int end = last ? kHelpLineCount : l.starts[page + 1];
+                int row = 0;
+                for (int i = l.starts[page]; i < end; i++) {
+                    for (const std::string &text : RowsOfLine(i, l.columns))
+                        ASSERT_EQ(s.Row(row++), text) << "line " << i;
+                }
+                for (const std::string &text : RowsOfPrompt(last ? kEndPrompt : kMore, l.columns))
+                    EXPECT_EQ(s.Row(row++), text);
+                ASSERT_LE(row, l.rows);
+                for (; row < l.rows; row++)
+                    EXPECT_EQ(s.Row(row), "") << "row " << row;
+            }
+        }
+    }
+}
+
+// Any other key scrolls on: the prompt, however many rows it took, is
+// blanked whole, and the next line takes its first row, so that every row
+// of the text, from the first, follows the one before, above the next
+// prompt and in the rows that scrolled away.  Esc there leaves no piece of
+// the prompt either.
+TEST_F(PagerTest, ScrollingOnKeepsEveryRow)
+{
+    for (Screen screen : kScreens) {
+        for (const Layout &l : kLayouts) {
+            SCOPED_TRACE(std::string(Name(screen)) + ": " + Name(l));
+            EXPECT_EQ(Run(screen, l.rows, {kEnter, kEsc}, l.columns), 27);
+            ASSERT_EQ(fake.screens.size(), 2u);
+            std::vector<std::string> expected;
+            const int end = l.starts.size() > 2 ? l.starts[2] : kHelpLineCount;
+            for (int i = 0; i < end; i++) {
+                for (const std::string &text : RowsOfLine(i, l.columns))
+                    expected.push_back(text);
+            }
+            for (const std::string &text : RowsOfPrompt(end < kHelpLineCount ? kMore : kEndPrompt, l.columns))
+                expected.push_back(text);
+            // The rows that scrolled away since the first clear (a terminal
+            // keeps the blank screen it cleared), then the screen's.
+            const FakeConsole &s = Shown(1);
+            std::vector<std::string> shown(s.history.begin() + (screen == kTerminal ? l.rows : 0),
+                                           s.history.end());
+            for (int row = 0; row < l.rows; row++)
+                shown.push_back(s.Row(row));
+            while (!shown.empty() && shown.back().empty() && shown.size() > expected.size())
+                shown.pop_back();
+            EXPECT_EQ(shown, expected);
+            for (int row = 0; row < l.rows && end < kHelpLineCount; row++)
+                EXPECT_EQ(fake.console.Row(row).find("-- More"), std::string::npos) << row;
+            for (const std::string &piece : RowsOfPrompt(kMore, l.columns)) {
+                for (int row = 0; row < l.rows && end < kHelpLineCount; row++)
+                    EXPECT_NE(fake.console.Row(row), piece) << row;
+            }
+        }
+    }
+}
+
+// The pager takes the screen and the keyboard before it writes a byte (a
+// pager in the background stops there on Linux), and tells the platform
+// which prompt shows while it waits for a key, so that a signal can blank
+// it; none once the key came, while the pager writes.
+TEST_F(PagerTest, StartsBeforeDrawingAndNamesItsPrompts)
+{
+    const struct {
+        std::vector<Keys> typed;
+        std::vector<int32_t> prompts;  // the length of the prompt at each wait
+    } runs[] = {
+        {{kPgDn, kEsc}, {45, 24}},
+        {{kEnter, kRedraw, kEsc}, {45, 24, 24}},  // a redraw at the End prompt
+    };
+    for (Screen screen : kScreens) {
+        for (const auto &r : runs) {
+            SCOPED_TRACE(std::string(Name(screen)) + ": " + std::to_string(r.typed.size()) + " keys");
+            Run(screen, 25, r.typed);
+            EXPECT_EQ(fake.pager_starts, 1);
+            EXPECT_EQ(fake.out_at_pager_start, 0u);
+            ASSERT_FALSE(fake.calls.empty());
+            EXPECT_EQ(fake.calls.front(), "PagerStart");
+            EXPECT_EQ(fake.prompts_at_waits, r.prompts);
+            EXPECT_EQ(fake.writes_under_prompt, 0);
+            EXPECT_EQ(fake.prompt_showing, 0);
+        }
+    }
 }
 
 TEST_F(PagerTest, NoConsoleToQuery)

@@ -249,6 +249,12 @@ bool PlatFillAttribute(PlatHandle, uint16_t, uint32_t, int32_t, int32_t)
     return false;
 }
 
+// A terminal keeps the cursor in the last column until the next character.
+bool PlatWrapsAtOnce(PlatHandle)
+{
+    return false;
+}
+
 // ---- terminal -------------------------------------------------------------
 
 // ESC [ 2 J blanks the screen and keeps the history (ESC [ 3 J would wipe

@@ -167,6 +167,15 @@ bool PlatFillAttribute(PlatHandle handle, uint16_t attribute, uint32_t count,
     return FillConsoleOutputAttribute((HANDLE)handle, attribute, count, Cell(x, y), &written);
 }
 
+// Without virtual-terminal processing the console moves the cursor on as
+// soon as the last column is written; with it, it waits as a terminal does.
+bool PlatWrapsAtOnce(PlatHandle handle)
+{
+    DWORD mode;
+    return GetConsoleMode((HANDLE)handle, &mode) && (mode & ENABLE_WRAP_AT_EOL_OUTPUT) &&
+           !(mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+}
+
 // ---- terminal -------------------------------------------------------------
 // The console is no terminal: the console library clears, blanks and erases
 // by position in its cells.

@@ -151,6 +151,8 @@ bool PlatHelpIsPaged()
 static void StdoutText(const char *text, size_t n)
 {
     state.out.append(text, n);
+    if (state.prompt_showing)
+        state.writes_under_prompt++;
     if (state.stdout_is_console && state.console.readable) {
         for (size_t i = 0; i < n; i++)
             state.console.Put(text[i]);
@@ -173,6 +175,12 @@ void OutPutChar(char c)
 void OutFlush()
 {
     state.flushes++;
+}
+
+bool OutAllWritten(const char **)
+{
+    state.flushes++;
+    return true;
 }
 
 int ErrVPrintf(const char *format, va_list args)
@@ -215,6 +223,8 @@ bool PlatWriteFile(PlatHandle handle, const char *bytes, uint32_t count)
         return false;
     }
     state.writes.emplace_back(bytes, count);
+    if (state.prompt_showing)
+        state.writes_under_prompt++;
     if (state.console.readable) {
         for (uint32_t i = 0; i < count; i++)
             state.console.Put(bytes[i]);
@@ -392,6 +402,11 @@ bool PlatFillAttribute(PlatHandle handle, uint16_t attribute, uint32_t count,
     return FillCells(handle, count, x, y, [attribute](FakeCell &cell) { cell.attr = attribute; });
 }
 
+bool PlatWrapsAtOnce(PlatHandle handle)
+{
+    return IsConsole(handle) && !state.console.wrap_deferred;
+}
+
 // ---- terminal -------------------------------------------------------------
 
 static bool IsTerminal(PlatHandle handle)
@@ -446,10 +461,23 @@ static bool ArriveNextKeys()
     if (state.typed_later.empty())
         return false;
     state.screens.push_back(state.console);
+    state.prompts_at_waits.push_back(state.prompt_showing);
     for (int k : state.typed_later.front())
         state.keys.push_back(k);
     state.typed_later.pop_front();
     return true;
+}
+
+void PlatPagerStart()
+{
+    Call("PagerStart");
+    state.pager_starts++;
+    state.out_at_pager_start = state.out.size();
+}
+
+void PlatPromptShowing(int32_t length)
+{
+    state.prompt_showing = length;
 }
 
 bool PlatKeyWaiting()

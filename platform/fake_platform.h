@@ -62,6 +62,10 @@ struct FakeState {
     // terminal, whose PlatTerminal* operations do their work
     bool help_paged = true;
     bool terminal = false;
+    int pager_starts = 0;
+    size_t out_at_pager_start = 0;              // what standard output held then
+    int32_t prompt_showing = 0;                 // as PlatPromptShowing last said
+    int writes_under_prompt = 0;                // writes while a prompt was said to show
 
     // console
     FakeConsole console;
@@ -89,6 +93,7 @@ struct FakeState {
     bool ran_out_of_keys = false;               // a wait found no key left
     bool polled_empty = false;                  // the last look found no key
     std::vector<FakeConsole> screens;
+    std::vector<int32_t> prompts_at_waits;      // prompt_showing at each arrival
 };
 
 // The fake's one state.

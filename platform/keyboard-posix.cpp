@@ -19,13 +19,19 @@ int pending[2];             // codes of a key read ahead, in order
 int pending_count;
 bool redraw_due;            // kPlatKeyRedraw is the next code
 
-// The pager's modes last from the first key operation to the end of the
-// process, and come back whenever the process is continued.
+// The pager's modes last from the pager's start (or the first key
+// operation) to the end of the process, and come back whenever the process
+// is continued.  A stop before the start needs no redraw: nothing was
+// drawn.  A terminal that refuses the modes (a process group in the
+// background that no shell watches) can give no keys: that ends the run as
+// a hang-up would, before anything is drawn.
 void Start()
 {
     if (!started) {
         started = true;
-        TtySetPagerModes();
+        if (!TtySetPagerModes())
+            TtyHangUp();
+        TtyTakeContinued();
     }
 }
 
@@ -100,6 +106,16 @@ int ReadKeyAhead(int first_wait_ms)
 bool PlatHelpIsPaged()
 {
     return isatty(STDOUT_FILENO) && TtyFd() >= 0;
+}
+
+void PlatPagerStart()
+{
+    Start();
+}
+
+void PlatPromptShowing(int32_t length)
+{
+    TtyPromptShowing(length);
 }
 
 bool PlatKeyWaiting()

@@ -1,9 +1,11 @@
 // Standard output and the command-line rules on Linux.
 #include "platform/platform.h"
 
+#include <errno.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include "platform/terminal-posix.h"
@@ -73,6 +75,16 @@ void OutPutChar(char c)
 void OutFlush()
 {
     fflush(stdout);
+}
+
+bool OutAllWritten(const char **reason)
+{
+    const int failure = fflush(stdout) == 0 ? 0 : errno;
+    if (!ferror(stdout))
+        return true;
+    // An earlier write failed when the buffer went out: its reason is lost.
+    *reason = strerror(failure ? failure : EIO);
+    return false;
 }
 
 int ErrVPrintf(const char *format, va_list args)

@@ -157,6 +157,14 @@ void OutFlush()
     fflush(stdout);
 }
 
+// A batch file reads the exit code as a verdict (1: file1 is greater), so
+// a failed write does not change it.
+bool OutAllWritten(const char **)
+{
+    fflush(stdout);
+    return true;
+}
+
 int ErrVPrintf(const char *format, va_list args)
 {
     return vfprintf(stderr, format, args);

@@ -81,6 +81,12 @@ int OutVPrintf(const char *format, va_list args);
 void OutPutChar(char c);
 // Writes out whatever standard output still holds.
 void OutFlush();
+// Writes out whatever standard output still holds, and tells whether all
+// that was written to it since the run began reached its file.  False
+// only where a command answers for its output (Linux), *reason then the
+// system's text for the first failure (constant); on Windows, where a
+// batch file reads the exit code as a verdict, always true.
+bool OutAllWritten(const char **reason);
 // Formats a message to standard error, which holds nothing back.
 int ErrPrintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // ErrPrintf with the arguments as a list.
@@ -88,10 +94,11 @@ int ErrVPrintf(const char *format, va_list args);
 
 // ---- the help --------------------------------------------------------------
 
-// True when the help is to be shown a page at a time and read keys: always
-// on Windows; on Linux when standard output is a terminal and there is a
-// keyboard (a controlling terminal).  False: the help is written as plain
-// lines and the run ends without waiting.
+// True when the help is to be shown a page at a time and read keys: when
+// standard output is a console screen buffer and console input can be
+// read (Windows), or a terminal and there is a keyboard, a controlling
+// terminal (Linux).  False: the help is written as plain lines and the run
+// ends without waiting.
 bool PlatHelpIsPaged();
 
 // ---- console --------------------------------------------------------------
@@ -159,6 +166,18 @@ void PlatSleep(uint32_t milliseconds);
 // be drawn again.  Outside the console's key codes 0 to 255.
 const int kPlatKeyRedraw = 256;
 
+// The pager is about to draw: on Linux it takes the terminal now, before
+// it writes a byte (the keyboard's modes, and the title "Pairvex" with the
+// user's title saved, until the process ends); started in the background
+// it stops here until it is brought to the foreground.  Nothing on
+// Windows.
+void PlatPagerStart();
+// The pager shows a prompt of `length` characters from the start of the
+// cursor's row, the cursor after it, while it waits for a key; 0: no
+// prompt shows.  On Linux a signal that ends the process meanwhile blanks
+// it first and leaves the cursor where it began, as Esc does.
+void PlatPromptShowing(int32_t length);
+
 // True when a key (or kPlatKeyRedraw) is waiting to be read.  On Linux,
 // the end of the terminal ends the process as a hang-up would.
 bool PlatKeyWaiting();
@@ -195,6 +214,11 @@ bool PlatFillCharacter(PlatHandle handle, char c, uint32_t count, int32_t x, int
 // The same with the attribute; the cells keep their characters.
 bool PlatFillAttribute(PlatHandle handle, uint16_t attribute, uint32_t count,
                        int32_t x, int32_t y);
+// True when the handle is a screen whose cursor goes on to the next row as
+// soon as a character fills a row's last column (a Windows console); false
+// for a terminal, which waits for the next character, and for any other
+// handle.
+bool PlatWrapsAtOnce(PlatHandle handle);
 
 // ---- terminal --------------------------------------------------------------
 // Each writes after the text already sent to standard output and returns

@@ -22,8 +22,16 @@ int tty_fd = -2;              // -2 not opened yet
 // The pager's modes and the user's.  The signal handlers read these.
 struct termios user_modes;
 volatile sig_atomic_t pager_modes_set;
+volatile sig_atomic_t title_pushed;    // the user's title is on the terminal's stack
+volatile sig_atomic_t prompt_length;   // of the prompt showing, 0 for none
 volatile sig_atomic_t continued;
-int continue_pipe[2] = {-1, -1};  // written by the SIGCONT handler, to wake a wait
+int continue_pipe[2] = {-1, -1};  // written when the process goes on after a stop, to wake a wait
+
+// The title stack of xterm, VTE terminals, kitty and tmux: the title is
+// pushed before the pager sets its own and popped on the way out.  Other
+// terminals ignore both, and keep the pager's title.
+const char kTitlePush[] = "\x1b[22;0t\x1b]0;Pairvex\x07";
+const char kTitlePop[] = "\x1b[23;0t";
 
 bool report_unanswered;       // the terminal once did not answer at all
 int reports_owed;             // asked for and not read yet
@@ -35,8 +43,23 @@ CursorTrack tracker;
 
 // ---- modes and signals ----------------------------------------------------
 
-// The user's modes again, SIGTTOU blocked; `when` as for tcsetattr.
-// Async-signal-safe: the handlers call it.
+// Writes the bytes to standard output's terminal, past the stream.
+// Async-signal-safe.
+void WriteToScreen(const char *bytes, size_t count)
+{
+    while (count > 0) {
+        const ssize_t n = write(STDOUT_FILENO, bytes, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        bytes += n;
+        count -= (size_t)n;
+    }
+}
+
+// The user's modes and title again, SIGTTOU blocked; `when` as for
+// tcsetattr.  Async-signal-safe: the handlers call it.
 void PutUserModesBack(int when)
 {
     if (!pager_modes_set || tty_fd < 0)
@@ -46,6 +69,10 @@ void PutUserModesBack(int when)
     sigaddset(&ttou, SIGTTOU);
     sigprocmask(SIG_BLOCK, &ttou, &old);
     tcsetattr(tty_fd, when, &user_modes);
+    if (title_pushed) {
+        WriteToScreen(kTitlePop, sizeof kTitlePop - 1);
+        title_pushed = 0;
+    }
     sigprocmask(SIG_SETMASK, &old, nullptr);
     pager_modes_set = 0;
 }
@@ -57,27 +84,72 @@ void PutUserModesBack()
     PutUserModesBack(TCSAFLUSH);
 }
 
-void SetHandler(int sig, void (*handler)(int))
+void SetHandler(int sig, void (*handler)(int), int flags = SA_RESTART)
 {
     struct sigaction sa;
     memset(&sa, 0, sizeof sa);
     sa.sa_handler = handler;
-    sa.sa_flags = SA_RESTART;
+    sa.sa_flags = flags;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, nullptr);
 }
 
-// A signal that ends the process: the user's modes back, then the end the
+// Blanks the prompt showing, or else the cursor's row, and leaves the
+// cursor at column 0 where it began, as Esc does, so that the shell's next
+// line starts there.  Async-signal-safe.
+void BlankPrompt()
+{
+    char seq[32] = "\x1b[";
+    size_t n = 2;
+    const int32_t length = prompt_length;
+    int32_t columns, rows;
+    if (length > 0 && TtyWindowSize(STDOUT_FILENO, &columns, &rows) && length > columns) {
+        // Up from the prompt's last row to its first: the digits backwards.
+        char digits[12];
+        int count = 0;
+        for (int32_t up = (length - 1) / columns; up > 0; up /= 10)
+            digits[count++] = (char)('0' + up % 10);
+        while (count > 0)
+            seq[n++] = digits[--count];
+        seq[n++] = 'A';
+    } else {
+        n = 0;
+    }
+    // Column 0, and everything from there to the end of the screen blank.
+    static const char kFromColumnZero[] = "\r\x1b[J";
+    for (size_t i = 0; i + 1 < sizeof kFromColumnZero; i++)
+        seq[n++] = kFromColumnZero[i];
+    WriteToScreen(seq, n);
+}
+
+// A signal that ends the process: while the pager has the terminal its
+// prompt is blanked; the user's modes and title back; then the end the
 // signal brings, once the handler returns and it is unblocked.
 void OnEndingSignal(int sig)
 {
+    if (pager_modes_set)
+        BlankPrompt();
     PutUserModesBack();
     SetHandler(sig, SIG_DFL);
     raise(sig);
 }
 
+// Tells the pager that it goes on after a stop: it takes the terminal again
+// and draws its page anew.  Async-signal-safe.
+void NoteContinued()
+{
+    continued = 1;
+    if (continue_pipe[1] >= 0) {
+        const char c = 'c';
+        (void)!write(continue_pipe[1], &c, 1);
+    }
+}
+
 // Ctrl+Z: the user's modes back, then stop as the signal's default would.
-// The pager sets its modes again when it is continued.
+// The pager sets its modes again when it is continued, and at once when the
+// stop did not happen: the system drops it for a process group that no
+// shell watches (the first program of its session, as in `tmux new
+// 'pairvex /?'`).
 void OnStop(int)
 {
     const int saved_errno = errno;
@@ -89,17 +161,14 @@ void OnStop(int)
     kill(getpid(), SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // stops here until continued
     SetHandler(SIGTSTP, OnStop);
+    NoteContinued();
     errno = saved_errno;
 }
 
 void OnContinue(int)
 {
     const int saved_errno = errno;
-    continued = 1;
-    if (continue_pipe[1] >= 0) {
-        const char c = 'c';
-        (void)!write(continue_pipe[1], &c, 1);
-    }
+    NoteContinued();
     errno = saved_errno;
 }
 
@@ -142,6 +211,72 @@ void InstallHandlers()
     if (sigaction(SIGTSTP, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
         SetHandler(SIGTSTP, OnStop);
     SetHandler(SIGCONT, OnContinue);
+}
+
+// Waits, every signal open, until the process may set the terminal's modes:
+// in the background the system stops it here (SIGTTOU) until it is brought
+// to the foreground, and a signal that ends it meanwhile ends it then and
+// there, the terminal untouched.  It sets the modes it finds, which changes
+// nothing; a continue interrupts the call (SIGCONT without SA_RESTART), so
+// that modes read in the background, perhaps the shell's line editor's,
+// are never set.  False when the terminal refuses: a process group in the
+// background that no shell watches.
+bool WaitForForeground(int fd)
+{
+    SetHandler(SIGCONT, OnContinue, 0);
+    int r;
+    do {
+        struct termios now;
+        r = tcgetattr(fd, &now);
+        if (r == 0)
+            r = tcsetattr(fd, TCSANOW, &now);
+    } while (r != 0 && errno == EINTR);
+    SetHandler(SIGCONT, OnContinue);
+    return r == 0;
+}
+
+// The pager's modes, the user's kept, and with `title` the pager's title,
+// the user's saved; in the foreground only.
+bool TakeTerminal(bool title)
+{
+    const int fd = TtyFd();
+    if (fd < 0)
+        return false;
+    InstallHandlers();
+    if (!WaitForForeground(fd))
+        return false;
+    // No signal between setting the modes and noting it, or a stop could
+    // leave the pager's modes behind.  SIGTTOU stays open: moved to the
+    // background since the wait, the process stops as any program that sets
+    // the terminal's modes there does, instead of taking the terminal from
+    // the shell.
+    sigset_t all, old;
+    sigfillset(&all);
+    sigdelset(&all, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    bool ok = true;
+    if (!pager_modes_set)
+        ok = tcgetattr(fd, &user_modes) == 0;
+    if (ok) {
+        struct termios raw = user_modes;
+        raw.c_lflag &= ~(tcflag_t)(ICANON | ECHO);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        // TCSANOW keeps bytes typed ahead: they belong to the keyboard.
+        int r;
+        while ((r = tcsetattr(fd, TCSANOW, &raw)) != 0 && errno == EINTR) {
+        }
+        ok = r == 0;
+        if (ok)
+            pager_modes_set = 1;
+    }
+    if (ok && title && !title_pushed && isatty(STDOUT_FILENO)) {
+        fflush(stdout);
+        WriteToScreen(kTitlePush, sizeof kTitlePush - 1);
+        title_pushed = 1;
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    return ok;
 }
 
 int64_t NowMs()
@@ -211,37 +346,12 @@ int TtyFd()
 
 bool TtySetPagerModes()
 {
-    const int fd = TtyFd();
-    if (fd < 0)
-        return false;
-    // No signal between setting the modes and noting it, or a stop could
-    // leave the pager's modes behind; but SIGTTOU stays open, so that a
-    // pager started in the background stops, as any program that sets the
-    // terminal's modes there does, instead of taking the terminal from the
-    // shell.  It sets them again when it is continued in the foreground.
-    sigset_t all, old;
-    sigfillset(&all);
-    sigdelset(&all, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &all, &old);
-    bool ok = true;
-    if (!pager_modes_set)
-        ok = tcgetattr(fd, &user_modes) == 0;
-    if (ok) {
-        InstallHandlers();
-        struct termios raw = user_modes;
-        raw.c_lflag &= ~(tcflag_t)(ICANON | ECHO);
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
-        // TCSANOW keeps bytes typed ahead: they belong to the keyboard.
-        int r;
-        while ((r = tcsetattr(fd, TCSANOW, &raw)) != 0 && errno == EINTR) {
-        }
-        ok = r == 0;
-        if (ok)
-            pager_modes_set = 1;
-    }
-    sigprocmask(SIG_SETMASK, &old, nullptr);
-    return ok;
+    return TakeTerminal(true);
+}
+
+void TtyPromptShowing(int32_t length)
+{
+    prompt_length = length;
 }
 
 void TtyRestoreUserModes()
@@ -282,7 +392,7 @@ bool TtyQueryCursor(int32_t *x, int32_t *y)
         return false;
     // The answer must come back unechoed and at once.
     const bool had_modes = pager_modes_set;
-    if (!had_modes && !TtySetPagerModes())
+    if (!had_modes && !TakeTerminal(false))
         return false;
     static const char request[] = "\x1b[6n";
     bool done = false;

@@ -18,17 +18,26 @@ bool TtyWindowSize(int fd, int32_t *columns, int32_t *rows);
 // ---- the pager's modes ----------------------------------------------------
 
 // Non-canonical input without echo on the controlling terminal, the modes
-// found there kept as the user's.  From the first call on: a stop (SIGTSTP)
-// puts the user's modes back before the process stops; every signal whose
-// default ends the process puts them back, then ends it by that signal;
-// so does exit.  False when there is no terminal or it refused the modes.
+// found there kept as the user's, and on standard output's terminal the
+// title "Pairvex", the user's title pushed on the terminal's title stack.
+// Only in the foreground: in the background the process first stops until
+// it is brought there, every signal open meanwhile.  From the first call
+// on: a stop (SIGTSTP) puts the user's modes and title back before the
+// process stops; every signal whose default ends the process blanks the
+// prompt showing (TtyPromptShowing) while the pager has the terminal, puts
+// them back, then ends it by that signal; so does exit, without blanking.
+// False when there is no terminal or it refused the modes.
 bool TtySetPagerModes();
-// The user's modes again, when the pager's are in force.  SIGTTOU is
-// blocked meanwhile, so that a process in the background is not stopped by
-// its own reset.
+// The pager shows a prompt of `length` characters from the start of the
+// cursor's row, the cursor after it; 0: none.
+void TtyPromptShowing(int32_t length);
+// The user's modes and title again, when the pager's are in force.
+// SIGTTOU is blocked meanwhile, so that a process in the background is not
+// stopped by its own reset.
 void TtyRestoreUserModes();
-// True, once, when the process has been continued after a stop and is in
-// the terminal's foreground again; until then the news is kept.
+// True, once, when the process goes on after a stop (or after a stop that
+// the system dropped) and is in the terminal's foreground; until then the
+// news is kept.
 bool TtyTakeContinued();
 // The terminal is gone (a hang-up): the user's modes back, then the end a
 // hang-up brings.  Does not return.

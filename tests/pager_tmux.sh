@@ -3,8 +3,10 @@
 # (80x25 unless said otherwise), presses keys and reads the screen, its
 # history, the title and the terminal's modes back.  Then: the same pages
 # behind a terminal that delays what is typed and one that never reports
-# the cursor (tests/pty_relay.cpp); Ctrl+Z and fg under bash and dash;
-# signals; and standard output that is not a terminal.
+# the cursor (tests/pty_relay.cpp); pages in windows narrower than the
+# text; Ctrl+Z and fg under bash and dash; signals; the help started in
+# the background; and standard output that is not a terminal, or cannot be
+# written.
 #   tests/pager_tmux.sh PROGRAM PTY_RELAY VERSION
 set -u
 . "$(dirname "$0")/test_lib.sh"
@@ -21,6 +23,16 @@ ln -s "$relay" "$work/pty_relay" && relay=$work/pty_relay
 tm() { tmux -L "$sock-$run" "$@"; }
 
 header='           Pairvex v1.00'
+# A title of the user's, set before the help: tmux keeps xterm's title
+# stack (ESC [ 22 ; 0 t pushes the title, ESC [ 23 ; 0 t pops it), so the
+# help shows its own title while it runs and the user's comes back after.
+user_title=user-title
+set_title="printf \"\\033]2;$user_title\\007\""
+title_is() {  # TITLE NAME
+    local title
+    title=$(tm display-message -p '#{pane_title}')
+    if [ "$title" = "$1" ]; then ok "$2: title '$1'"; else fail "$2: title '$title' (want '$1')"; fi
+}
 more='-- More (PgUp, PgDn, Home, End, Esc quits) --'
 end='-- End - ESC to Close --'
 closing=' Pairvex is free to use and to share, in batch files and shell scripts alike'
@@ -98,8 +110,9 @@ modes_sane() {  # FILE NAME: canonical mode with echo
 
 # ---- the pages and keys ---------------------------------------------------
 
-start "echo before-the-help; $prog /?"
+start "echo before-the-help; $set_title; $prog /?"
 expect "first More prompt" wait_until row_is 24 "$more"
+title_is Pairvex "while the help runs"
 expect_row 1 "$header" "header on row 1"
 expect_row 23 " /V          opt_verbose output" "line 23 on row 23"
 tm capture-pane -p -e -N >"$work/colours"
@@ -132,19 +145,19 @@ expect_row 24 "" "Esc blanks the prompt row"
 cursor=$(tm display-message -p '#{cursor_x},#{cursor_y}')
 if [ "$cursor" = "0,23" ]; then ok "after Esc the cursor starts the blanked row"; else fail "after Esc the cursor is at $cursor"; fi
 exit_is 0 "Esc"
-title=$(tm display-message -p '#{pane_title}')
-if [ "$title" = Pairvex ]; then ok "title Pairvex"; else fail "title '$title'"; fi
+title_is "$user_title" "after Esc"
 modes_sane "$work/stty" "after Esc"
 history
 if grep -q -x before-the-help "$work/history"; then ok "the history keeps what was there before"; else fail "history lost the earlier text"; fi
 
 # Ctrl+C at a More prompt still leaves the terminal as it was.
-start "$prog /?"
+start "$set_title; $prog /?"
 wait_until row_is 24 "$more"
 tm send-keys C-c
 wait_until exited
 exit_is 130 "Ctrl+C"
 modes_sane "$work/stty" "after Ctrl+C"
+title_is "$user_title" "after Ctrl+C"
 
 # /h asks for the help as well, and so does --help.  Two Escs that arrive
 # together are two keys: the first quits.
@@ -196,6 +209,89 @@ screen
 expect_row 37 "" "300x60: Esc blanks the whole row"
 cursor=$(tm display-message -p '#{cursor_x},#{cursor_y}')
 if [ "$cursor" = "0,36" ]; then ok "300x60: cursor at the start of that row"; else fail "300x60: cursor at $cursor"; fi
+
+# Up at the End screen acts as PgUp: the last full page, lines 25 to 36,
+# with the More prompt below.  F1 (ESC O P) at a More prompt is any other
+# key: the text scrolls on to the next prompt.
+start "$prog /?" 80 14
+wait_until row_is 13 "$more"
+tm send-keys End
+wait_until row_is 1 "$end"
+tm send-keys Up
+expect "Up at the End screen: lines 25 to 36" \
+    wait_until rows_are 2 " 0            Files match" 12 "$closing" 13 "$more"
+tm send-keys Home
+wait_until rows_are 1 "$header" 13 "$more"
+tm send-keys -H 1b 4f 50
+expect "F1 at a More prompt: the text goes on" wait_until prompt_after_line_24
+tm send-keys Escape
+wait_until exited
+exit_is 0 "F1, then Esc"
+
+# ---- windows narrower than the text ---------------------------------------
+
+# A page is counted in screen rows: each is on the screen whole when its
+# prompt asks for a key, from its first row, the header bar's too.
+"$prog" /? >"$work/lines"
+# page_rows FIRST END COLUMNS: the rows that lines FIRST to END-1 of the
+# help take in a window that wide (the header bar 79 wide), as tmux shows
+# them, without trailing blanks.
+page_rows() {
+    sed -n "$(($1 + 1)),$2p" "$work/lines" | awk -v first="$1" -v w="$3" '{
+        t = $0
+        if (first == 0 && NR == 1) t = sprintf("%-79s", t)
+        if (t == "") print ""
+        for (i = 1; i <= length(t); i += w) { r = substr(t, i, w); sub(/ +$/, "", r); print r }
+    }'
+}
+# page_is FIRST END COLUMNS ROWS PROMPT: the screen is that page, then the
+# prompt wrapped at the width, then blank rows.
+page_is() {
+    screen
+    { page_rows "$1" "$2" "$3"; printf '%s\n' "$5" | fold -w "$3"; } >"$work/page"
+    while [ "$(wc -l <"$work/page")" -lt "$4" ]; do echo >>"$work/page"; done
+    cmp -s "$work/page" "$work/screen"
+}
+start "$prog /?" 40 12
+starts=(0 6 14 21 28 35 36)  # where the pages start; 36: the End prompt
+for ((k = 0; k + 1 < ${#starts[@]}; k++)); do
+    first=${starts[k]} end_line=${starts[k + 1]}
+    prompt=$more
+    [ "$end_line" = 36 ] && prompt=$end
+    expect "40x12: lines $((first + 1)) to $end_line whole, then the prompt" \
+        wait_until page_is "$first" "$end_line" 40 12 "$prompt"
+    tm send-keys NPage
+done
+tm send-keys Escape
+wait_until exited
+exit_is 0 "40x12"
+
+# Two rows: the header bar alone is a page, then each line.
+start "$prog /?" 80 2
+expect "80x2: the header above the first prompt" wait_until page_is 0 1 80 2 "$more"
+tm send-keys Enter
+wait_until page_is 1 2 80 2 "$more"
+tm send-keys Enter
+expect "80x2: then line 3" wait_until page_is 2 3 80 2 "$more"
+tm send-keys Escape
+wait_until exited
+
+# A window as wide as the More prompt: the prompt fills its row, which the
+# erasing after Enter blanks alone; line 17, the last of the first page,
+# stays above line 18.
+start "$prog /?" 45 25
+wait_until row_is 24 "$more"
+tm send-keys Enter
+line_17_above_18() {
+    screen
+    local at
+    at=$(grep -n -x -F -- " /DATETIME   Compare by date and time" "$work/screen" | cut -d: -f1)
+    [ -n "$at" ] && [ "$at" -gt 1 ] && [ "$(row $((at - 1)))" = " /TIME       Compare by time only" ] &&
+        [ "$(row 25)" = "$more" ]
+}
+expect "45 columns, Enter: the last row of the page stays" wait_until line_17_above_18
+tm send-keys Escape
+wait_until exited
 
 # ---- slow links and silent terminals --------------------------------------
 
@@ -261,6 +357,42 @@ for sh in bash dash; do
     modes_sane "$work/stty.$sh" "$sh: Ctrl+Z, fg, Esc"
 done
 
+# A second Ctrl+Z after fg stops the pager as cleanly as the first, and the
+# title is the shell's while it is stopped, the pager's after fg.  Under
+# dash, which leaves the terminal's modes to the job.
+shell dash
+tm send-keys "$set_title; $prog /?" Enter
+wait_until row_is 24 "$more"
+for n in 1 2; do
+    tm send-keys C-z
+    wait_until shows 'Stopped'
+    tm send-keys "clear; stty -a >$work/stty.stop$n" Enter
+    wait_until test -s "$work/stty.stop$n"
+    modes_sane "$work/stty.stop$n" "dash: stopped by Ctrl+Z number $n"
+    title_is "$user_title" "dash: stopped by Ctrl+Z number $n"
+    tm send-keys fg Enter
+    expect "dash: fg number $n draws the page again" wait_until rows_are 1 "$header" 24 "$more"
+    title_is Pairvex "dash: after fg number $n"
+done
+tm send-keys Escape
+expect "dash: Esc after two stops" wait_until row_is 24 "PROMPT>"
+title_is "$user_title" "dash: Esc after two stops"
+
+# The first program of its session, with no shell to watch it (tmux runs
+# it in a window of its own): the system drops the stop of Ctrl+Z.  The
+# pager takes the terminal again at once and draws its page anew, and Esc
+# quits at once.
+start "$prog /?"
+wait_until row_is 24 "$more"
+history_mark
+tm send-keys C-z
+expect "Ctrl+Z that cannot stop: the page drawn again" wait_until cleared_since_mark
+expect "Ctrl+Z that cannot stop: the page and its prompt" wait_until rows_are 1 "$header" 24 "$more"
+tm send-keys Escape
+expect "Ctrl+Z that cannot stop: Esc quits at once" wait_until exited
+exit_is 0 "Ctrl+Z that cannot stop, then Esc"
+modes_sane "$work/stty" "Ctrl+Z that cannot stop, then Esc"
+
 # kill %1 on the stopped pager ends it: its reset from the background does
 # not stop it again.
 shell bash
@@ -274,24 +406,91 @@ expect "kill %1 ends the stopped pager" wait_until test -s "$work/stty.killed"
 
 # Signals that end the process put the modes back first.
 for sig in USR1 ALRM; do
-    start "sh -c \"echo \\\$\\\$ >$work/pid; exec $prog /?\""
+    start "$set_title; sh -c \"echo \\\$\\\$ >$work/pid; exec $prog /?\""
     wait_until row_is 24 "$more"
     kill -s $sig "$(cat "$work/pid")"
     wait_until exited
     exit_is $((128 + $(kill -l $sig))) "SIG$sig"
     modes_sane "$work/stty" "after SIG$sig"
+    title_is "$user_title" "after SIG$sig"
 done
 
-# Started in the background, the pager stops before it takes the terminal's
-# modes: the shell keeps echo and line mode.
+# A signal that the parent set to be ignored stays ignored: the pager goes
+# on after it, to the End prompt on PgDn, and Esc ends it with 0.
+start "sh -c \"trap \\\"\\\" USR1; echo \\\$\\\$ >$work/pid; exec $prog /?\""
+wait_until row_is 24 "$more"
+kill -s USR1 "$(cat "$work/pid")"
+tm send-keys NPage
+expect "ignored SIGUSR1: the pager goes on" wait_until row_is 14 "$end"
+tm send-keys Escape
+wait_until exited
+exit_is 0 "ignored SIGUSR1, then Esc"
+
+# A signal that ends the pager at a prompt blanks the prompt's row and
+# leaves the cursor at its start, as Esc does: the shell's next line starts
+# there.  The title and the modes go back to the shell's.
+for sig in TERM INT; do
+    shell bash
+    tm send-keys "$set_title; sh -c \"echo \\\$\\\$ >$work/pid; exec $prog /?\"" Enter
+    wait_until row_is 24 "$more"
+    if [ $sig = INT ]; then tm send-keys C-c; else kill -s $sig "$(cat "$work/pid")"; fi
+    # Bash writes "Terminated" for SIGTERM, a newline for SIGINT.
+    want=Terminated
+    [ $sig = INT ] && want=""
+    expect "SIG$sig: the shell's line where the prompt was" wait_until rows_are 24 "$want" 25 "PROMPT>"
+    if grep -q -F -- "-- More" "$work/screen"; then fail "SIG$sig: the More prompt is left"; else ok "SIG$sig: no More prompt left"; fi
+    title_is "$user_title" "SIG$sig in a shell"
+done
+
+# The same at the End prompt, and for a prompt wrapped onto two rows.
+start "$set_title; sh -c \"echo \\\$\\\$ >$work/pid; exec $prog /?\"" 30 14
+wait_until shows_text 'quits) --'
+kill -s TERM "$(cat "$work/pid")"
+wait_until exited
+screen
+if grep -q -E -- '-- More|quits\) --' "$work/screen"; then
+    fail "SIGTERM at a wrapped prompt: a piece of it is left"
+else
+    ok "SIGTERM at a wrapped prompt: both rows blanked"
+fi
+# Bash's word for the signal starts the prompt's first row.
+expect_row 13 Terminated "SIGTERM at a wrapped prompt: the next line where it began"
+start "sh -c \"echo \\\$\\\$ >$work/pid; exec $prog /?\""
+wait_until row_is 24 "$more"
+tm send-keys NPage
+wait_until row_is 14 "$end"
+kill -s TERM "$(cat "$work/pid")"
+wait_until exited
+screen
+expect_row 14 Terminated "SIGTERM at the End prompt: the next line where it was"
+
+# Started in the background, the pager stops before it writes a byte or
+# takes the terminal's modes: the screen stays the user's and the shell
+# keeps echo and line mode.  fg brings it forward, and it draws its page.
 shell dash
-tm send-keys "$prog /? &" Enter
-wait_until shows_text " /V          opt_verbose output"
+tm send-keys "clear; echo marker-line; $prog /? &" Enter
+wait_until shows '^marker-line$'
 tm send-keys jobs Enter
 expect "in the background: the job stops" wait_until shows 'Stopped'
+expect_row 1 marker-line "in the background: the screen is the user's"
+if grep -q -F "$header" "$work/screen"; then fail "in the background: the page was drawn"; else ok "in the background: nothing drawn"; fi
 tm send-keys "stty -a >$work/stty.background" Enter
 wait_until test -s "$work/stty.background"
 modes_sane "$work/stty.background" "pager in the background"
+tm send-keys fg Enter
+expect "in the background, then fg: the first page" wait_until rows_are 1 "$header" 24 "$more"
+tm send-keys Escape
+expect "in the background, then fg, Esc" wait_until row_is 24 "PROMPT>"
+
+# kill %1 ends a pager stopped in the background before it took the
+# terminal (bash continues a job it kills).
+shell bash
+tm send-keys "$prog /? &" Enter
+tm send-keys jobs Enter
+wait_until shows 'Stopped'
+tm send-keys "p=\$(jobs -p %1); kill %1; while kill -0 \$p 2>/dev/null; do sleep 0.05; done; stty -a >$work/stty.bgkilled" Enter
+expect "kill %1 ends the pager stopped in the background" wait_until test -s "$work/stty.bgkilled"
+[ -s "$work/stty.bgkilled" ] && modes_sane "$work/stty.bgkilled" "after kill %1 in the background"
 tm send-keys "kill -9 %1" Enter
 
 # Esc and Enter arriving together are two keys: Esc quits.
@@ -302,14 +501,15 @@ wait_until exited
 exit_is 0 "Esc and Enter together"
 
 # In a window narrower than the More prompt, the prompt wraps onto a second
-# row; erasing it erases both, so no part of it is left in the text.
+# row; erasing it erases both, so no part of it is left in the text.  (The
+# second page, counted in rows, ends with line 14.)
 start "$prog /?" 30 14
 wait_until shows_text 'quits) --'
 tm send-keys Enter
 prompt_once() {
     screen
     [ "$(grep -c -F 'quits) --' "$work/screen")" = 1 ] &&
-        [ "$(grep -c -F -- '-- More (' "$work/screen")" = 1 ] && grep -q -F 'Errorlevels' "$work/screen"
+        [ "$(grep -c -F -- '-- More (' "$work/screen")" = 1 ] && row_is 12 ' Switches'
 }
 expect "narrow window: the wrapped prompt is erased whole" wait_until prompt_once
 tm send-keys Escape
@@ -338,6 +538,15 @@ wait_until exited
 exit_is 3 "help for want of names to a pipe"
 plain_help "$work/to-pipe" "help to a pipe"
 
+# A terminal on standard output that is not the process's controlling
+# terminal (setsid): no keyboard, so the plain lines, at once.
+start "setsid -w $prog /?" 80 40
+wait_until exited
+exit_is 0 "setsid, output to the terminal"
+screen
+head -36 "$work/screen" >"$work/setsid.screen"
+plain_help "$work/setsid.screen" "setsid, output to the terminal"
+
 # No terminal at all.
 timeout 20 setsid "$prog" /? </dev/null >"$work/out" 2>&1
 expect_exit "no terminal" 0 $?
@@ -346,6 +555,26 @@ for args in onlyone ""; do
     timeout 20 setsid "$prog" $args </dev/null >"$work/out" 2>&1
     expect_exit "no terminal, '$args'" 3 $?
 done
+
+# Output that cannot be written: the help and the version say so on
+# standard error and fail, with 1, or with the 3 of the help for want of
+# file names; a comparison keeps its verdict.
+for args in --version --help /? /h onlyone; do
+    want=1
+    [ "$args" = onlyone ] && want=3
+    "$prog" $args >/dev/full 2>"$work/err"
+    expect_exit "$args >/dev/full" $want $?
+    if [ "$(cat "$work/err")" = "pairvex: write error: No space left on device" ]; then
+        ok "$args >/dev/full: the reason on standard error"
+    else
+        fail "$args >/dev/full: standard error '$(cat "$work/err")'"
+    fi
+done
+"$prog" --version >&- 2>"$work/err"
+expect_exit "--version, standard output closed" 1 $?
+expect "--version, standard output closed: the reason" grep -q -x 'pairvex: write error: Bad file descriptor' "$work/err"
+"$prog" "$work/lines" "$work/lines" >/dev/full 2>"$work/err"
+expect_exit "a comparison to /dev/full" 0 $?
 
 # --version: the name and the version from the build.
 "$prog" --version >"$work/out" 2>&1

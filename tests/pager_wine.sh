@@ -38,5 +38,30 @@ check "14 rows: End alone at the top" 2 "^ 0\\|$end\$"
 check "14 rows: PgUp restarts at index 24" 3 '^ 1\| 0            Files match$'
 check "14 rows: then a More prompt" 3 "^12\\|$more\$"
 
+# 40x12, narrower than most lines: a page is counted in screen rows, so
+# each is on the screen whole at its prompt, header bar included; a line
+# that fills its row leaves no empty row after it; Enter scrolls on below
+# the prompt's two rows, and Esc blanks both.
+bash "$run" -d "$tools" -s 40x12 -o "$work/t" -k "$prog" /? -- \
+    waitfor:More idle dump key:enter idle dump key:esc idle dump >/dev/null 2>&1
+expect_exit "40x12" 0 $?
+check "40x12: header bar on row 1" 1 '^ 0\|           Pairvex v1\.00$'
+check "40x12: line 5 ends the first page" 1 '^ 8\|ORLEVEL or text output$'
+check "40x12: the More prompt on rows 11 and 12" 1 "^10\\|-- More \\(PgUp, PgDn, Home, End, Esc quit\$"
+check "40x12: Enter: the next page from its first line" 2 '^ 0\| Syntax: Pairvex file1 file2 \[/switches\]$'
+check "40x12: no empty row after a line that fills its row" 2 '^ 2\| Examples:$'
+check "40x12: the examples shown" 2 '^ 4\| Pairvex c:\\tools\\tarnwick\.exe d:\\tarnwi$'
+if screen_of "$work/t" 3 | grep -q -E '^ ?[0-9]+\|(-- More|s\) --)'; then
+    fail "40x12: a piece of the prompt is left after Esc"
+else
+    ok "40x12: Esc blanks the whole prompt"
+fi
+
+# 80x2: the header alone fills a page, and is shown.
+bash "$run" -d "$tools" -s 80x2 -o "$work/t" -k "$prog" /? -- \
+    waitfor:More idle dump key:esc idle >/dev/null 2>&1
+expect_exit "80x2" 0 $?
+check "80x2: the header above the first prompt" 1 '^ 0\|           Pairvex v1\.00$'
+
 [ $failed = 0 ] || cat "$work/t"
 exit $failed

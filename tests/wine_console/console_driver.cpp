@@ -2,7 +2,8 @@
 // console of its own with no window, presses keys into that console, writes
 // what it shows to a transcript and exits with the program's exit code.
 //
-//   console_driver.exe --out FILE [--size CxR] [--shim DLL] STEP... -- PROGRAM [ARGS...]
+//   console_driver.exe --out FILE [--size CxR] [--shim DLL] [--exit-wait MS] [--stdout FILE]
+//                      STEP... -- PROGRAM [ARGS...]
 //
 // Steps, run in order once the program has started:
 //   waitfor:TEXT  wait until TEXT shows on one row of the window
@@ -15,7 +16,11 @@
 //   size:CxR      make the buffer C columns by R rows, the window as near as allowed
 //   sleep:MS      wait MS milliseconds
 // A waitfor or idle that times out says so in the transcript and the steps
-// go on: the screens the test checks then show what went wrong.
+// go on: the screens the test checks then show what went wrong.  After the
+// steps the program has --exit-wait milliseconds (60 s unless said) to end
+// before the driver ends it.  With --stdout the program's standard output
+// goes to that file (NUL too) instead of the console, which stays its
+// standard input and error, as for a batch file's redirected command.
 #include <windows.h>
 
 #include <stdarg.h>
@@ -29,7 +34,7 @@ enum {
     kCommandLineSize = 32768,   // CreateProcess's limit, in characters
     kWaitMs = 10000,            // waitfor and idle give up after this
     kSettleMs = 300,            // idle: the screen unchanged this long
-    kExitWaitMs = 60000,        // the program's time to end after the steps
+    kExitWaitMs = 60000,        // the program's time to end after the steps, unless said
     kPollMs = 10,
     kPeekEvents = 256,          // input events looked at for unread keys
     kTitleSize = 1024,
@@ -530,16 +535,27 @@ int RunInOwnConsole()
     return (int)code;
 }
 
-// Starts the program in the driver's console; suspended when the shim has
-// to be loaded first, so that it is in place before the first key is read.
-bool StartProgram(const wchar_t *shim)
+// Starts the program in the driver's console, its standard output to
+// stdout_path when given; suspended when the shim has to be loaded first,
+// so that it is in place before the first key is read.
+bool StartProgram(const wchar_t *shim, const wchar_t *stdout_path)
 {
+    HANDLE output = g_driver.output;
+    if (stdout_path) {
+        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+        output = CreateFileW(stdout_path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (output == INVALID_HANDLE_VALUE) {
+            Note("cannot open the program's standard output (error %lu)\n", GetLastError());
+            return false;
+        }
+    }
     STARTUPINFOW startup;
     ZeroMemory(&startup, sizeof startup);
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = g_driver.input;
-    startup.hStdOutput = g_driver.output;
+    startup.hStdOutput = output;
     startup.hStdError = g_driver.output;
     PROCESS_INFORMATION process;
     if (!CreateProcessW(nullptr, g_command_line, nullptr, nullptr, TRUE, shim ? CREATE_SUSPENDED : 0,
@@ -564,6 +580,8 @@ bool StartProgram(const wchar_t *shim)
 struct Arguments {
     const wchar_t *out;
     const wchar_t *shim;
+    const wchar_t *stdout_path;
+    int exit_wait_ms;
     int columns, rows;
     int first_step, steps;
     int program;                // argv index of the program
@@ -578,6 +596,10 @@ bool ParseArguments(int argc, wchar_t **argv, Arguments *args)
             args->out = argv[i + 1];
         else if (wcscmp(argv[i], L"--shim") == 0)
             args->shim = argv[i + 1];
+        else if (wcscmp(argv[i], L"--stdout") == 0)
+            args->stdout_path = argv[i + 1];
+        else if (wcscmp(argv[i], L"--exit-wait") == 0)
+            args->exit_wait_ms = (int)wcstol(argv[i + 1], nullptr, 10);
         else if (wcscmp(argv[i], L"--size") != 0 || !ParseSize(argv[i + 1], &args->columns, &args->rows))
             return false;
     }
@@ -601,7 +623,7 @@ int wmain(int argc, wchar_t **argv)
     g_driver.start_ms = GetTickCount();
     Arguments args;
     if (!ParseArguments(argc, argv, &args)) {
-        fprintf(stderr, "usage: console_driver --out FILE [--size CxR] [--shim DLL] STEP... -- PROGRAM [ARGS...]\n");
+        fprintf(stderr, "usage: console_driver --out FILE [--size CxR] [--shim DLL] [--exit-wait MS] [--stdout FILE] STEP... -- PROGRAM [ARGS...]\n");
         return kExitUsage;
     }
     const bool inner = GetEnvironmentVariableW(kInnerMark, nullptr, 0) != 0;
@@ -624,16 +646,17 @@ int wmain(int argc, wchar_t **argv)
     }
     if (args.columns)
         SetSize(args.columns, args.rows);
-    if (!StartProgram(args.shim)) {
+    if (!StartProgram(args.shim, args.stdout_path)) {
         if (g_driver.program)
             TerminateProcess(g_driver.program, kExitShimFailed);
         return g_driver.program ? kExitShimFailed : kExitNotStarted;
     }
     for (int i = 0; i < args.steps; i++)
         RunStep(argv[args.first_step + i]);
-    if (WaitForSingleObject(g_driver.program, kExitWaitMs) != WAIT_OBJECT_0) {
+    const int exit_wait_ms = args.exit_wait_ms > 0 ? args.exit_wait_ms : kExitWaitMs;
+    if (WaitForSingleObject(g_driver.program, (DWORD)exit_wait_ms) != WAIT_OBJECT_0) {
         TerminateProcess(g_driver.program, kExitKilled);
-        Note("EXIT CODE: none, the program still ran after %d s and was ended\n", kExitWaitMs / 1000);
+        Note("EXIT CODE: none, the program still ran after %d ms and was ended\n", exit_wait_ms);
         return kExitKilled;
     }
     DWORD code = 0;

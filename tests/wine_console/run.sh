@@ -3,7 +3,7 @@
 # window, presses keys into it and writes what the console shows to a
 # transcript (console_driver.cpp lists the steps and the dump format).
 #   tests/wine_console/run.sh -d TOOLS_DIR [-s COLSxROWS] [-o TRANSCRIPT] [-k] \
-#       PROGRAM.exe [ARGS...] -- STEP...
+#       [-w MS] [-r FILE] PROGRAM.exe [ARGS...] -- STEP...
 #   -d  the folder with console_driver.exe and key_shim.dll, built for the
 #       program's architecture
 #   -s  the console's buffer, and its window as far as allowed (default 80x25)
@@ -12,6 +12,10 @@
 #   -k  give the program the Windows _kbhit/_getch (key_shim.dll): Wine's
 #       _kbhit never reports PgUp, PgDn, Home, End, the arrows or the
 #       function keys, and its _getch drops the function keys
+#   -w  the program's time to end after the steps (default 60000 ms), after
+#       which the driver ends it (exit status 110)
+#   -r  the program's standard output to FILE (NUL: discarded) instead of
+#       the console, which stays its standard input and error
 # Exit status: the program's exit code (its last 8 bits; the transcript's
 # EXIT CODE line has all of it); 100..110 when the driver failed
 # (100: bad use of this script, 101: Wine did not run the driver, 102..110:
@@ -24,13 +28,15 @@ usage() {
     exit 100
 }
 
-tools='' size=80x25 out=console_driver.out shim=()
-while getopts d:s:o:k opt; do
+tools='' size=80x25 out=console_driver.out shim=() exit_wait=() redirect=()
+while getopts d:s:o:kw:r: opt; do
     case $opt in
         d) tools=$OPTARG ;;
         s) size=$OPTARG ;;
         o) out=$OPTARG ;;
         k) shim=(--shim) ;;
+        w) exit_wait=(--exit-wait "$OPTARG") ;;
+        r) redirect=(--stdout "$OPTARG") ;;
         *) usage ;;
     esac
 done
@@ -55,6 +61,10 @@ winpath() {  # the Windows name of a Unix path, through Wine's drive Z:
     printf 'Z:%s' "$(readlink -f -- "$1" | tr / '\\')"
 }
 [ ${#shim[@]} = 0 ] || shim+=("$(winpath "$tools/key_shim.dll")")
+if [ ${#redirect[@]} = 2 ] && [ "${redirect[1]}" != NUL ]; then
+    : >"${redirect[1]}"  # so that its Windows name can be read
+    redirect[1]=$(winpath "${redirect[1]}")
+fi
 
 # No terminal on any standard handle: then the driver starts with no
 # console and makes a windowless one of its own.  Files, not pipes: the
@@ -62,7 +72,7 @@ winpath() {  # the Windows name of a Unix path, through Wine's drive Z:
 # either, so that nothing in the program can open a window.
 log=$(mktemp)
 WINEDEBUG=${WINEDEBUG:--all} env -u DISPLAY -u WAYLAND_DISPLAY \
-    "$loader" "$tools/console_driver.exe" --out "$(winpath "$out")" --size "$size" "${shim[@]}" \
+    "$loader" "$tools/console_driver.exe" --out "$(winpath "$out")" --size "$size" "${shim[@]}" "${exit_wait[@]}" "${redirect[@]}" \
     "$@" -- "$(winpath "${program[0]}")" "${program[@]:1}" </dev/null >"$log" 2>&1
 rc=$?
 if [ ! -f "$out" ] && { [ $rc -lt 100 ] || [ $rc -gt 110 ]; }; then
