@@ -1,6 +1,7 @@
 // Pairvex: compares two files by date, time, date and time, or size, and
 // reports which is greater as text and as the exit code.  Each platform's
-// entry point (entry-posix.cpp, entry-win32.cpp) hands it the arguments.
+// entry point (platform/posix/entry.cpp, platform/win32/entry.cpp) hands it
+// the arguments.
 #include "compare/compare.h"
 #include "help/help.h"
 #include "platform/platform.h"

@@ -5,7 +5,7 @@
 #include <string.h>
 
 #include "console/console_state.h"
-#include "fileinfo/text.h"
+#include "console/text.h"
 
 ConsoleState g_console;
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/screen.h"
-#include "platform/fake_platform.h"
+#include "platform/fake/fake_platform.h"
 
 namespace {
 

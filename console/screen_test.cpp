@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "console/console_state.h"
-#include "platform/fake_platform.h"
+#include "platform/fake/fake_platform.h"
 
 namespace {
 

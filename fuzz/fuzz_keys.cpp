@@ -2,8 +2,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "platform/key_decoder.h"
-#include "platform/terminal-posix.h"
+#include "platform/posix/key_decoder.h"
+#include "platform/posix/terminal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

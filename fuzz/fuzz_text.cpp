@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "fileinfo/text.h"
+#include "console/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

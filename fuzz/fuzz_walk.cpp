@@ -12,7 +12,7 @@
 
 #include "compare/compare.h"
 #include "console/console.h"
-#include "platform/fake_platform.h"
+#include "platform/fake/fake_platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 #include "help/help.h"
-#include "platform/fake_platform.h"
+#include "platform/fake/fake_platform.h"
 
 namespace {
 

@@ -12,7 +12,7 @@ root=$PWD
 own_files() {
     sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$1/compile_commands.json" | sort -u |
         sed -n "s|^$root/||p" | grep -E '^(compare|console|fileinfo|help|platform)/' |
-        grep -v -E '_test\.cpp$|/fake_platform\.cpp$|/console_probe\.cpp$'
+        grep -v -E '_test\.cpp$|^platform/fake/|/console_probe\.cpp$'
 }
 
 # One file per clang-tidy run, as many at once as there are cores; any
@@ -30,7 +30,7 @@ tidy() {  # BUILD-DIR EXTRA-ARG FILE...
 
 mapfile -t linux < <(own_files build/linux)
 # The Windows build's own files beyond those that Linux already covers.
-mapfile -t win32 < <(own_files build/win32 | grep -- '-win32\.cpp$')
+mapfile -t win32 < <(own_files build/win32 | grep '^platform/win32/')
 [ ${#linux[@]} -gt 0 ] && [ ${#win32[@]} -gt 0 ] || { echo "no compile_commands.json in build/"; exit 1; }
 
 status=0

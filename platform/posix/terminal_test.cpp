@@ -1,6 +1,6 @@
 // The terminal layer's pure parts: colours, the cursor report scanner and
 // the cursor tracker.
-#include "platform/terminal-posix.h"
+#include "platform/posix/terminal.h"
 
 #include <gtest/gtest.h>
 

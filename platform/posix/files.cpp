@@ -1,6 +1,6 @@
 // File lookup and the time zone on Linux.
 #include "platform/platform.h"
-#include "platform/files-posix.h"
+#include "platform/posix/files.h"
 
 #include <dirent.h>
 #include <errno.h>

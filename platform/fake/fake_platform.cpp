@@ -1,5 +1,5 @@
 // The recording fake platform.
-#include "platform/fake_platform.h"
+#include "platform/fake/fake_platform.h"
 
 #include <stdio.h>
 #include <string.h>

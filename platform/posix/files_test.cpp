@@ -1,6 +1,6 @@
 // The Linux stand-ins on a real file system and with real zones.
 #include "platform/platform.h"
-#include "platform/files-posix.h"
+#include "platform/posix/files.h"
 
 #include <gtest/gtest.h>
 

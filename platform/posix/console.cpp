@@ -12,7 +12,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "platform/terminal-posix.h"
+#include "platform/posix/terminal.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "platform/terminal-posix.h"
+#include "platform/posix/terminal.h"
 
 // ---- command line ---------------------------------------------------------
 

@@ -1,7 +1,7 @@
 // UTF-8 and UTF-16 at the Windows edge, written out by hand: the system's
 // converters turn a lone surrogate into U+FFFD, and a name that holds one
 // would then name another file or none.
-#include "platform/utf16-win32.h"
+#include "platform/win32/utf16.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Terminal key sequences to console key codes.
-#include "platform/key_decoder.h"
+#include "platform/posix/key_decoder.h"
 
 #include "platform/key_codes.h"
 

@@ -1,5 +1,5 @@
 // UTF-8 and UTF-16 at the Windows edge (run under Wine in CI).
-#include "platform/utf16-win32.h"
+#include "platform/win32/utf16.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The controlling terminal for the Linux console stand-ins.
-#include "platform/terminal-posix.h"
+#include "platform/posix/terminal.h"
 
 #include <errno.h>
 #include <fcntl.h>

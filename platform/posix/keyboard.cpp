@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "platform/key_codes.h"
-#include "platform/key_decoder.h"
-#include "platform/terminal-posix.h"
+#include "platform/posix/key_decoder.h"
+#include "platform/posix/terminal.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "fileinfo/text.h"
+#include "console/text.h"
 
 #include <gtest/gtest.h>
 

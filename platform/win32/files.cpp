@@ -1,7 +1,7 @@
 // File lookup and the time zone on Windows.
-#include "platform/files-win32.h"
+#include "platform/win32/files.h"
 #include "platform/platform.h"
-#include "platform/utf16-win32.h"
+#include "platform/win32/utf16.h"
 
 #include <stdio.h>
 #include <stdlib.h>

@@ -3,7 +3,7 @@
 // into UTF-8 once, so that the program can name any file the file system
 // holds; the file lookup turns a name back into UTF-16.
 #include "compare/compare.h"
-#include "platform/utf16-win32.h"
+#include "platform/win32/utf16.h"
 
 #include <wchar.h>
 

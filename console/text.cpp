@@ -1,5 +1,5 @@
 // Text routines of the console library.
-#include "fileinfo/text.h"
+#include "console/text.h"
 
 #include <string.h>
 

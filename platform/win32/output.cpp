@@ -8,7 +8,7 @@
 // stream in the ANSI code page, with "?" for each character the code page
 // lacks, as the bytes of any Windows program's output would be.
 #include "platform/platform.h"
-#include "platform/utf16-win32.h"
+#include "platform/win32/utf16.h"
 
 #include <io.h>
 #include <stdio.h>

@@ -1,7 +1,7 @@
 // The Windows platform layer with the real calls (run under Wine in CI).
-#include "platform/files-win32.h"
+#include "platform/win32/files.h"
 #include "platform/platform.h"
-#include "platform/utf16-win32.h"
+#include "platform/win32/utf16.h"
 
 #include <gtest/gtest.h>
 
