@@ -3,7 +3,7 @@
 
 #include <string.h>
 
-#include "platform/platform.h"
+#include "platform/output.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include <inttypes.h>
 
 #include "fileinfo/fileinfo.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/output.h"
 
 namespace {
 

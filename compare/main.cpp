@@ -4,7 +4,8 @@
 // the arguments.
 #include "compare/compare.h"
 #include "help/help.h"
-#include "platform/platform.h"
+#include "platform/output.h"
+#include "platform/system.h"
 #include "version.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "console/console_state.h"
 #include "console/text.h"
+#include "platform/output.h"
 
 ConsoleState g_console;
 

@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "platform/platform.h"
+#include "console/console_api.h"
 
 enum {
     kWriteChunk = 52224,        // bytes in one console write

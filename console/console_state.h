@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "platform/platform.h"
+#include "console/console_api.h"
 
 // All zero at start.  Handles stay until the process ends.
 struct ConsoleState {

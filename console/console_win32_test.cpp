@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/console_state.h"
 #include "console/screen.h"
+#include "platform/output.h"
 
 namespace {
 
@@ -139,16 +140,6 @@ TEST(ConsoleWin32, WindowScrolledInsideALargerBuffer)
     EXPECT_EQ(ConsoleRows(), 20);
     EXPECT_EQ(CursorColumn(), 16);
     EXPECT_EQ(CursorRow(), 13);
-    GeometryRecord r = {};
-    ASSERT_EQ(ConsoleGeometry(&r), 1);
-    EXPECT_EQ(r.left, 10);
-    EXPECT_EQ(r.top, 5);
-    EXPECT_EQ(r.right, 89);
-    EXPECT_EQ(r.bottom, 24);
-    EXPECT_EQ(r.columns, 80);
-    EXPECT_EQ(r.rows, 20);
-    EXPECT_EQ(r.cursor_column, 16);
-    EXPECT_EQ(r.cursor_row, 13);
     SetConsoleWindowInfo(out, TRUE, &cell);
     SetConsoleScreenBufferSize(out, before.dwSize);
     SetConsoleWindowInfo(out, TRUE, &before.srWindow);

@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 // A last-write time that the platform could not read: below every real
 // time, and its own day number and time of day.

@@ -11,9 +11,10 @@ enum {
 // header bar's caption.  Constant, for the whole run.
 extern const char *const HelpLines[kHelpLineCount];
 
-// Pages the lines until the user quits, then resets the console title.
-// Where the help is not paged (PlatHelpIsPaged), writes each line and a
-// "\n" instead, and nothing else.  The caller chooses the exit code.
+// Takes the screen, pages the lines until the user quits, and gives the
+// screen back (ScreenOpen, ScreenClose).  Where there is no screen to page
+// on, writes each line and a "\n" instead, and nothing else.  The caller
+// chooses the exit code.
 void ShowHelp(const char *const *lines, int count, int header_attr);
 
 #endif

@@ -9,10 +9,9 @@
 
 #include <string.h>
 
-#include "console/console.h"
-#include "console/screen.h"
 #include "help/help.h"
-#include "platform/platform.h"
+#include "platform/output.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -30,15 +29,9 @@ struct Window {
 
 Window CurrentWindow()
 {
-    const int32_t columns = ConsoleColumns();
-    return {columns < 1 ? 1 : columns, ConsoleRows()};
-}
-
-// The rows a text of n characters written from a row's start takes: a
-// character more than a row holds starts the next one.
-int32_t RowsOf(int32_t n, int32_t columns)
-{
-    return n > columns ? (n + columns - 1) / columns : 1;
+    Window w;
+    ScreenSize(&w.columns, &w.rows);
+    return w;
 }
 
 // The characters line i takes on the screen.
@@ -51,7 +44,7 @@ int32_t LineLength(const char *const *lines, int i)
 // The rows item i takes: a line, or the End prompt (i == count), one row.
 int32_t ItemRows(const char *const *lines, int count, int i, Window w)
 {
-    return i < count ? RowsOf(LineLength(lines, i), w.columns) : 1;
+    return i < count ? ScreenRowsOf(LineLength(lines, i), w.columns) : 1;
 }
 
 // The rows a page may fill: the window less the prompt's row and the row
@@ -97,58 +90,12 @@ int PageBefore(const char *const *lines, int count, int start, Window w)
     return start > 0 ? PageStart(lines, count, start - 1, w) : 0;
 }
 
-void ClearWholeScreen()
+void WriteLine(const char *const *lines, int i, int header_attr)
 {
-    ClearScreen(' ', -1);
-}
-
-// Ends a row of text of n characters that began a row.  A console that
-// goes on to the next row as soon as a row's last column is written is at
-// its start already after a text that filled its last row: a newline would
-// leave an empty row there, which the pages do not count.
-void EndRow(int32_t n, int32_t columns, bool through_prompt)
-{
-    if (n > 0 && n % columns == 0 && WrapsAtOnce())
-        return;
-    if (through_prompt)
-        PromptWrite("\n");
+    if (i == 0)
+        ScreenWrite(lines[0], kHeaderWidth, (TextAttr)(header_attr | 0x0F), true);
     else
-        OutPrintf("\n");
-}
-
-void WriteLine(const char *const *lines, int i, int header_attr, Window w)
-{
-    if (i == 0) {
-        SetTextAttr(header_attr | 0x0F);
-        OutPrintf("%-79s", lines[0]);
-        ResetTextAttr();
-    } else {
-        OutPrintf("%s", lines[i]);
-    }
-    EndRow(LineLength(lines, i), w.columns, false);
-}
-
-// Blanks the More prompt's rows (above the cursor, which starts the row
-// after them) and leaves the cursor at the prompt's start, where the next
-// line goes.
-void ErasePrompt()
-{
-    if (EraseTerminalPrompt(kMoreLength))
-        return;
-    const int32_t columns = CurrentWindow().columns;
-    const int32_t rows = RowsOf(kMoreLength, columns);
-    const int32_t prompt_row = CursorRow() - rows;
-    if (kMoreLength >= columns) {
-        // The prompt filled rows up to their last column, which a padding
-        // from the cursor does not reach.
-        BlankConsoleRows(prompt_row, rows);
-        GotoXY(1, prompt_row);
-        return;
-    }
-    GotoXY(CursorColumn(), prompt_row);
-    PadLine(' ');
-    GotoXY(CursorColumn(), prompt_row);
-    OutPrintf("\r");
+        ScreenWrite(lines[i], 0, kAttrDefault, true);
 }
 
 // The End prompt, and the rest of its row blanked.  A prompt that filled
@@ -156,30 +103,28 @@ void ErasePrompt()
 // its last character then.
 void ShowEndPrompt()
 {
-    SetTextAttr(kAttrEndPrompt);
-    OutPrintf("%s", kEndPrompt);
-    ResetTextAttr();
+    ScreenWrite(kEndPrompt, 0, kAttrEndPrompt, false);
     if (kEndLength % CurrentWindow().columns != 0)
-        BlankRestOfRow();
-    OutFlush();
+        ScreenBlankRestOfRow();
+    ScreenFlush();
 }
 
 // The key read at the End prompt, which shows meanwhile (the End screen
 // takes the next key as it comes, without dropping keys typed ahead).
-int KeyAtEndPrompt()
+ScreenKey KeyAtEndPrompt()
 {
-    PlatPromptShowing(kEndLength);
-    const int key = PlatReadKey();
-    PlatPromptShowing(0);
+    ScreenPromptShowing(kEndLength);
+    const ScreenKey key = ScreenReadKey();
+    ScreenPromptShowing(0);
     return key;
 }
 
 // Blanks the prompt's row; the cursor stays at its start, the text above.
 int Quit()
 {
-    OutPrintf("\r");
-    BlankRestOfRow();
-    return kKeyEsc;
+    ScreenWrite("\r", 0, kAttrDefault, false);
+    ScreenBlankRestOfRow();
+    return kPagerQuit;
 }
 
 // Draws the screen again after others drew on it (the program was stopped
@@ -195,57 +140,53 @@ void Redraw(const char *const *lines, int count, int top, int last, int header_a
         from--;
         used += ItemRows(lines, count, from, w);
     }
-    ResetTextAttr();
-    ClearWholeScreen();
+    ScreenClear(true);
     for (int i = from > top ? from : top; i <= last; i++)
-        WriteLine(lines, i, header_attr, w);
-    OutFlush();
+        WriteLine(lines, i, header_attr);
+    ScreenFlush();
 }
 
 // The index of the last line before the next one to show, after a key at
 // the More prompt that followed line i.  A move clears the screen, and the
 // next line, the first on it, becomes *top.
-int MoveAfterMore(int key, const char *const *lines, int count, int i, int *top)
+int MoveAfterMore(ScreenKey key, const char *const *lines, int count, int i, int *top)
 {
-    if (key != kKeyExtended)
-        return i;
     const Window w = CurrentWindow();
     int last;
-    switch (PlatReadKey()) {
-    case kKeyHome:
+    switch (key) {
+    case kScreenHome:
         last = -1;
         break;
-    case kKeyUp:
-    case kKeyPgUp:
+    case kScreenUp:
+    case kScreenPgUp:
         last = PageBefore(lines, count, PageStart(lines, count, i, w), w) - 1;
         break;
-    case kKeyEnd:
+    case kScreenEnd:
         last = PageStart(lines, count, count, w) - 1;
         break;
-    case kKeyDown:
-    case kKeyPgDn:
+    case kScreenDown:
+    case kScreenPgDn:
         last = i;
         break;
     default:
         return i;
     }
-    ClearWholeScreen();
+    ScreenClear(false);
     *top = last + 1;
     return last;
 }
 
 // The restart index after a key at the End screen: PgUp and Up restart at
-// the page before the End prompt's.
-int RestartAfterEnd(int key, const char *const *lines, int count, int start)
+// the page before the End prompt's, Home at the first.
+int RestartAfterEnd(ScreenKey key, const char *const *lines, int count, int start)
 {
-    if (key != kKeyExtended)
-        return start;
-    const Window w = CurrentWindow();
-    switch (PlatReadKey()) {
-    case kKeyUp:
-    case kKeyPgUp:
+    switch (key) {
+    case kScreenUp:
+    case kScreenPgUp: {
+        const Window w = CurrentWindow();
         return PageBefore(lines, count, PageStart(lines, count, count, w), w);
-    case kKeyHome:
+    }
+    case kScreenHome:
         return 0;
     default:
         return start;
@@ -254,72 +195,68 @@ int RestartAfterEnd(int key, const char *const *lines, int count, int start)
 
 }  // namespace
 
-int WaitKeyPrompt(const char *prompt, bool newline_after)
+ScreenKey WaitKeyPrompt(const char *prompt, bool newline_after)
 {
     // Keys typed ahead are dropped; a redraw is the caller's to do first.
-    while (PlatKeyWaiting()) {
-        if (PlatReadKey() == kPlatKeyRedraw)
-            return kPlatKeyRedraw;
+    while (ScreenKeyWaiting()) {
+        if (ScreenReadKey() == kScreenRedraw)
+            return kScreenRedraw;
     }
     const int32_t length = prompt ? (int32_t)strlen(prompt) : 0;
     if (length > 0)
-        PromptWrite(prompt);
-    PlatPromptShowing(length);
-    while (!PlatKeyWaiting())
-        PlatSleep(50);
-    PlatPromptShowing(0);
+        ScreenWritePrompt(prompt);
+    ScreenPromptShowing(length);
+    ScreenWaitForKey();
+    ScreenPromptShowing(0);
     if (newline_after)
-        EndRow(length, CurrentWindow().columns, true);
-    return PlatReadKey();
+        ScreenEndPromptRow(length);
+    return ScreenReadKey();
 }
 
 int PageText(const char *const *lines, int count, int header_attr)
 {
     if (!lines || !lines[0])
         return 0;
-    PlatPagerStart();
-    ResetTextAttr();
-    ClearWholeScreen();
+    ScreenClear(true);
     int start = 0;
     for (;;) {
         int top = start;  // the first line on the screen
         for (int i = start; i < count; i++) {
-            WriteLine(lines, i, header_attr, CurrentWindow());
-            OutFlush();
+            WriteLine(lines, i, header_attr);
+            ScreenFlush();
             if (EndsPage(lines, count, i, CurrentWindow())) {
-                int key;
-                while ((key = WaitKeyPrompt(kMorePrompt, true)) == kPlatKeyRedraw)
+                ScreenKey key;
+                while ((key = WaitKeyPrompt(kMorePrompt, true)) == kScreenRedraw)
                     Redraw(lines, count, top, i, header_attr);
-                ErasePrompt();
-                if (key == kKeyEsc)
+                ScreenErasePrompt(kMoreLength);
+                if (key == kScreenEsc)
                     return Quit();
                 i = MoveAfterMore(key, lines, count, i, &top);
             }
         }
-        OutFlush();
+        ScreenFlush();
 
         ShowEndPrompt();
-        int key;
-        while ((key = KeyAtEndPrompt()) == kPlatKeyRedraw) {
+        ScreenKey key;
+        while ((key = KeyAtEndPrompt()) == kScreenRedraw) {
             Redraw(lines, count, top, count - 1, header_attr);
             ShowEndPrompt();
         }
-        if (key == kKeyEsc)
+        if (key == kScreenEsc)
             return Quit();
         start = RestartAfterEnd(key, lines, count, start);
-        ResetTextAttr();
-        ClearWholeScreen();
+        ScreenClear(true);
     }
 }
 
 void ShowHelp(const char *const *lines, int count, int header_attr)
 {
-    if (!PlatHelpIsPaged()) {
+    if (!ScreenOpen()) {
         // Plain lines for a file, a pipe or a run without a keyboard.
         for (int i = 0; lines && i < count && lines[i]; i++)
             OutPrintf("%s\n", lines[i]);
         return;
     }
     PageText(lines, count, header_attr);
-    ResetConsoleTitle();
+    ScreenClose();
 }

@@ -2,16 +2,19 @@
 #ifndef PAIRVEX_PAGER_H
 #define PAIRVEX_PAGER_H
 
-#include "platform/key_codes.h"
+#include "platform/screen.h"
 
-// Shows the lines a page at a time until the user presses Esc; returns 27
-// then, or 0 without writing anything when there is no text.
+enum { kPagerQuit = 27 };  // what PageText returns when the user quits with Esc
+
+// Shows the lines a page at a time until the user presses Esc; returns
+// kPagerQuit then, or 0 without writing anything when there is no text.
+// The screen is the caller's to open and close.
 int PageText(const char *const *lines, int count, int header_attr);
 
-// Shows the prompt, waits for a key and returns its first code; with
-// newline_after the cursor moves to the next row before the key is read.
-// Returns kPlatKeyRedraw, without waiting, when the screen must be drawn
-// again first.
-int WaitKeyPrompt(const char *prompt, bool newline_after);
+// Shows the prompt, waits for a key and returns it; with newline_after the
+// cursor moves to the next row before the key is read.  Returns
+// kScreenRedraw, without waiting, when the screen must be drawn again
+// first.
+ScreenKey WaitKeyPrompt(const char *prompt, bool newline_after);
 
 #endif

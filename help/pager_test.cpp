@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "help/help.h"
 #include "platform/fake/fake_platform.h"
 
@@ -15,13 +14,19 @@ namespace {
 using Keys = std::vector<int>;
 const Keys kPgUp = {224, 73}, kPgDn = {224, 81}, kHome = {224, 71}, kEnd = {224, 79},
            kUp = {224, 72}, kDown = {224, 80}, kEsc = {27}, kEnter = {13},
-           kRedraw = {kPlatKeyRedraw};
+           kRedraw = {kFakeKeyRedraw};
 const std::string kMore = "-- More (PgUp, PgDn, Home, End, Esc quits) --";
 const std::string kEndPrompt = "-- End - ESC to Close --";
 
-// Where the help is shown: the Windows console, or a Linux terminal.
+// Where the help is shown: the Windows console, under the console library,
+// or a Linux terminal.  This program has the one that it was linked with.
 enum Screen { kConsole, kTerminal };
-const Screen kScreens[] = {kConsole, kTerminal};
+const Screen kScreens[] = {kFakeTerminal ? kTerminal : kConsole};
+
+// Skips a test of the other screen than this program's.
+#define ONLY_ON(screen)                                                     \
+    if (kScreens[0] != (screen))                                            \
+        GTEST_SKIP() << "on the " << Name(screen) << " only";
 const char *Name(Screen s)
 {
     return s == kConsole ? "console" : "terminal";
@@ -49,16 +54,14 @@ class PagerTest : public ::testing::Test {
 protected:
     FakeState &fake = FakePlatform();
 
-    void SetUp() override { Fresh(kConsole); }
+    void SetUp() override { Fresh(kScreens[0]); }
     // Every run ends on a key the test typed, never for want of one.
     void TearDown() override { EXPECT_FALSE(fake.ran_out_of_keys); }
 
     void Fresh(Screen screen)
     {
+        ASSERT_EQ(screen, kScreens[0]);
         FakeReset();
-        ResetConsoleState();
-        if (screen == kTerminal)
-            FakeUseTerminal();
     }
 
     // Runs the pager over the help text in a window of `rows` rows on a
@@ -72,7 +75,22 @@ protected:
         fake.keys.assign(ahead.begin(), ahead.end());
         for (auto &k : typed)
             fake.typed_later.push_back(k);
-        return PageText(HelpLines, kHelpLineCount, kHelpHeaderAttr);
+        // As ShowHelp runs it.
+        if (!ScreenOpen())
+            return -1;
+        const int quit = PageText(HelpLines, kHelpLineCount, kHelpHeaderAttr);
+        ScreenClose();
+        return quit;
+    }
+
+    // ShowHelp over the help text in a window of 80 x 25, the user typing
+    // one group of keys at each wait.
+    void ShowHelpWith(const std::vector<Keys> &typed)
+    {
+        Fresh(kScreens[0]);
+        for (auto &k : typed)
+            fake.typed_later.push_back(k);
+        ShowHelp(HelpLines, kHelpLineCount, kHelpHeaderAttr);
     }
 
     // The screen at the n-th wait for a key.
@@ -226,6 +244,7 @@ TEST_F(PagerTest, EscBlanksThePromptRow)
 // of the lines shown since it was last cleared, and the prompt.
 TEST_F(PagerTest, RedrawAfterAStop)
 {
+    ONLY_ON(kTerminal);  // a console is never drawn on while the pager waits
     const struct {
         const char *name;
         int rows;
@@ -253,9 +272,10 @@ TEST_F(PagerTest, RedrawAfterAStop)
 // keys typed ahead are still dropped.
 TEST_F(PagerTest, RedrawTypedAhead)
 {
+    ONLY_ON(kTerminal);
     for (Screen screen : kScreens) {
         SCOPED_TRACE(Name(screen));
-        EXPECT_EQ(Run(screen, 25, {kEsc}, 80, {'x', kPlatKeyRedraw, 'y'}), 27);
+        EXPECT_EQ(Run(screen, 25, {kEsc}, 80, {'x', kFakeKeyRedraw, 'y'}), 27);
         ASSERT_EQ(fake.screens.size(), 1u);
         ExpectView(Shown(0), FirstPage(23));
     }
@@ -263,6 +283,7 @@ TEST_F(PagerTest, RedrawTypedAhead)
 
 TEST_F(PagerTest, FourteenRowsPromptAfterEveryTwelveLines)
 {
+    ONLY_ON(kConsole);
     Run(kConsole, 14, {kEnter, kEnter, kEnter, kEsc});
     ASSERT_EQ(fake.screens.size(), 4u);
     for (int n = 0; n < 3; n++) {
@@ -275,6 +296,7 @@ TEST_F(PagerTest, FourteenRowsPromptAfterEveryTwelveLines)
 
 TEST_F(PagerTest, PercentSignsStay)
 {
+    ONLY_ON(kConsole);
     Run(kConsole, 38, {kEsc});
     EXPECT_NE(Shown(0).Row(33).find("%%i in ('Pairvex.exe"), std::string::npos);
     EXPECT_NE(Shown(0).Row(33).find("PAIRVEX=%%i"), std::string::npos);
@@ -282,6 +304,7 @@ TEST_F(PagerTest, PercentSignsStay)
 
 TEST_F(PagerTest, FunctionKeySecondCodeIsTakenByTheEndScreen)
 {
+    ONLY_ON(kConsole);
     Run(kConsole, 25, {{0, 59}, kEsc});
     // F1's 0 scrolls on; its 59 is the End screen's key: a new pass.
     ASSERT_EQ(fake.screens.size(), 2u);
@@ -290,6 +313,7 @@ TEST_F(PagerTest, FunctionKeySecondCodeIsTakenByTheEndScreen)
 
 TEST_F(PagerTest, FunctionKeySecondCodeIsDroppedByTheNextPrompt)
 {
+    ONLY_ON(kConsole);
     Run(kConsole, 14, {{0, 59}, kEsc});
     ASSERT_EQ(fake.screens.size(), 2u);  // the 59 did not answer the prompt
     EXPECT_EQ(Shown(1).Row(Shown(1).y - 1), Trimmed(HelpLines[23]));
@@ -297,6 +321,7 @@ TEST_F(PagerTest, FunctionKeySecondCodeIsDroppedByTheNextPrompt)
 
 TEST_F(PagerTest, KeysTypedAheadAreDropped)
 {
+    ONLY_ON(kConsole);
     EXPECT_EQ(Run(kConsole, 25, {kEsc}, 80, {'x', 27, 224, 81}), 27);
     ASSERT_EQ(fake.screens.size(), 1u);
     EXPECT_EQ(fake.key_reads, 5);
@@ -306,14 +331,19 @@ TEST_F(PagerTest, KeysTypedAheadAreDropped)
 // opened the console (the first blanking of a row), then straight to the
 // console.  A terminal is never opened as a console: every prompt takes
 // standard output.
-TEST_F(PagerTest, PromptPath)
+TEST_F(PagerTest, PromptPathOnAConsole)
 {
+    ONLY_ON(kConsole);
     Run(kConsole, 14, {kEnter, kEsc});
     EXPECT_NE(fake.out.find(kMore + "\n"), std::string::npos);
     ASSERT_GE(fake.writes.size(), 2u);
     EXPECT_EQ(fake.writes[0], kMore);
     EXPECT_EQ(fake.writes[1], "\r\n");
+}
 
+TEST_F(PagerTest, PromptPathOnATerminal)
+{
+    ONLY_ON(kTerminal);
     Run(kTerminal, 14, {kEnter, kEsc});
     EXPECT_TRUE(fake.writes.empty());
     size_t prompts = 0;
@@ -459,11 +489,12 @@ TEST_F(PagerTest, ScrollingOnKeepsEveryRow)
 }
 
 // The pager takes the screen and the keyboard before it writes a byte (a
-// pager in the background stops there on Linux), and tells the platform
+// pager in the background stops there on Linux), and tells the screen
 // which prompt shows while it waits for a key, so that a signal can blank
 // it; none once the key came, while the pager writes.
 TEST_F(PagerTest, StartsBeforeDrawingAndNamesItsPrompts)
 {
+    ONLY_ON(kTerminal);  // a console is the process's own, its prompt stays
     const struct {
         std::vector<Keys> typed;
         std::vector<int32_t> prompts;  // the length of the prompt at each wait
@@ -471,18 +502,16 @@ TEST_F(PagerTest, StartsBeforeDrawingAndNamesItsPrompts)
         {{kPgDn, kEsc}, {45, 24}},
         {{kEnter, kRedraw, kEsc}, {45, 24, 24}},  // a redraw at the End prompt
     };
-    for (Screen screen : kScreens) {
-        for (const auto &r : runs) {
-            SCOPED_TRACE(std::string(Name(screen)) + ": " + std::to_string(r.typed.size()) + " keys");
-            Run(screen, 25, r.typed);
-            EXPECT_EQ(fake.pager_starts, 1);
-            EXPECT_EQ(fake.out_at_pager_start, 0u);
-            ASSERT_FALSE(fake.calls.empty());
-            EXPECT_EQ(fake.calls.front(), "PagerStart");
-            EXPECT_EQ(fake.prompts_at_waits, r.prompts);
-            EXPECT_EQ(fake.writes_under_prompt, 0);
-            EXPECT_EQ(fake.prompt_showing, 0);
-        }
+    for (const auto &r : runs) {
+        SCOPED_TRACE(std::to_string(r.typed.size()) + " keys");
+        ShowHelpWith(r.typed);
+        EXPECT_EQ(fake.pager_starts, 1);
+        EXPECT_EQ(fake.out_at_pager_start, 0u);
+        ASSERT_FALSE(fake.calls.empty());
+        EXPECT_EQ(fake.calls.front(), "PagerStart");
+        EXPECT_EQ(fake.prompts_at_waits, r.prompts);
+        EXPECT_EQ(fake.writes_under_prompt, 0);
+        EXPECT_EQ(fake.prompt_showing, 0);
     }
 }
 
@@ -508,12 +537,16 @@ TEST_F(PagerTest, NoText)
 }
 
 // The caller ends the run, with 0 or 3 as the reason for the help says.
-TEST_F(PagerTest, ShowHelpResetsTheTitleAndReturns)
+// The console's title is the program's name after the help; a terminal's
+// is "Pairvex" while the help shows, and the user's again after it.
+TEST_F(PagerTest, ShowHelpSetsTheTitleAndReturns)
 {
-    fake.console.Resize(80, 25);
-    fake.typed_later.push_back(kEsc);
-    ShowHelp(HelpLines, kHelpLineCount, kHelpHeaderAttr);
-    EXPECT_EQ(fake.title, "Pairvex");
+    ShowHelpWith({kEsc});
+    EXPECT_EQ(fake.title, kScreens[0] == kConsole ? "Pairvex" : "old title");
+    if (kScreens[0] == kTerminal) {
+        ASSERT_EQ(fake.screens.size(), 1u);
+        EXPECT_EQ(fake.title_at_waits, std::vector<std::string>({"Pairvex"}));
+    }
 }
 
 // Not paged (standard output a file or a pipe, or no keyboard): the lines,

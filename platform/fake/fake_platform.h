@@ -1,5 +1,10 @@
-// The recording fake platform for unit tests: files, zone, standard output
-// and a virtual console are set up and inspected through FakePlatform().
+// The recording fakes for unit tests, one world for all of them: files and
+// zone, standard output and error, the command-line conventions
+// (fake_platform.cpp), and the screen the help is paged on, seen from
+// either side of the pager's screen: the Windows console's functions under
+// the console library (fake_console.cpp), or the screen itself, as a
+// terminal shows it (fake_screen.cpp).  A test program links one of the
+// two.  Everything is set up and inspected through FakePlatform().
 #ifndef PAIRVEX_FAKE_PLATFORM_H
 #define PAIRVEX_FAKE_PLATFORM_H
 
@@ -9,10 +14,19 @@
 #include <utility>
 #include <vector>
 
-#include "platform/platform.h"
+#include "console/console_api.h"
+#include "platform/files.h"
+#include "platform/screen.h"
 
 const PlatHandle kFakeInput = 11, kFakeOutput = 12, kFakeError = 13;
 const PlatWindow kFakeWindow = 500;
+// Typed as a key: the program was stopped, the shell drew on the screen,
+// and the program went on (the terminal's screen only).
+const int kFakeKeyRedraw = 256;
+
+// True where the screen is a terminal's (fake_screen.cpp), false where it
+// is the Windows console's (fake_console.cpp): the side linked.
+extern const bool kFakeTerminal;
 
 struct FakeCell {
     char c = ' ';
@@ -58,13 +72,12 @@ struct FakeState {
     bool stdout_is_console = true;
     int flushes = 0;
 
-    // the help: paged, and on a Windows console or (terminal) a Linux
-    // terminal, whose PlatTerminal* operations do their work
+    // the help: paged or not; a terminal's screen taken how often, and what
+    // standard output held then
     bool help_paged = true;
-    bool terminal = false;
     int pager_starts = 0;
-    size_t out_at_pager_start = 0;              // what standard output held then
-    int32_t prompt_showing = 0;                 // as PlatPromptShowing last said
+    size_t out_at_pager_start = 0;
+    int32_t prompt_showing = 0;                 // as ScreenPromptShowing last said
     int writes_under_prompt = 0;                // writes while a prompt was said to show
 
     // console
@@ -86,7 +99,9 @@ struct FakeState {
 
     // keyboard: keys waiting now, and keys that arrive one group per wait
     // (a sleep, or a read with nothing waiting); the screen is kept as it
-    // was at each arrival.  kPlatKeyRedraw may stand among the keys.
+    // was at each arrival.  The keys are the run-time library's codes (224
+    // and a second code for a navigation key); kFakeKeyRedraw may stand
+    // among them.
     std::deque<int> keys;
     std::deque<std::vector<int>> typed_later;
     int key_reads = 0;
@@ -94,14 +109,28 @@ struct FakeState {
     bool polled_empty = false;                  // the last look found no key
     std::vector<FakeConsole> screens;
     std::vector<int32_t> prompts_at_waits;      // prompt_showing at each arrival
+    std::vector<std::string> title_at_waits;    // the title at each arrival
 };
 
 // The fake's one state.
 FakeState &FakePlatform();
-// Everything back to its start: a Windows console of 80 x 25.
+// The screen side's own state back to its start (the console library's
+// record, where it is linked); FakeReset calls it.
+void FakeResetScreenSide();
+// Everything back to its start: a screen of 80 x 25, a terminal's where
+// kFakeTerminal says so.
 void FakeReset();
-// Makes standard output a terminal (Linux) of the console's size.
-void FakeUseTerminal();
+
+// Text written to standard output: kept, and shown on the screen when
+// standard output is the console's.
+void FakeStdoutText(const char *text, size_t n);
+// The next key code the user types: the first waiting, else the next group
+// typed later arrives (the screen as the user saw it kept first).  A wait
+// for more keys than the test typed ends with Esc, noted in
+// ran_out_of_keys.
+int FakeNextKey();
+// The next group of keys typed later arrives; false when there is none.
+bool FakeArriveNextKeys();
 
 // A file entry with a UTC last-write time and a size.
 PlatFindData FakeEntry(int year, int month, int day, int hour, int minute, int second,

@@ -1,5 +1,5 @@
 // File lookup and the time zone on Linux.
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "platform/posix/files.h"
 
 #include <dirent.h>

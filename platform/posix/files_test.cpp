@@ -1,5 +1,5 @@
 // The Linux stand-ins on a real file system and with real zones.
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "platform/posix/files.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The controlling terminal for the Linux console stand-ins.
+// The controlling terminal for the pager's screen on Linux.
 #include "platform/posix/terminal.h"
 
 #include <errno.h>
@@ -15,33 +15,27 @@
 
 namespace {
 
-const int kReportTimeoutMs = 150;
+// The terminal as the pager holds it.  One record for the process, because
+// the signal handlers read and write it; its flags are sig_atomic_t for
+// them.
+struct TerminalState {
+    int fd;                                 // -2 until opened, -1 for none
+    struct termios user_modes;              // to give back
+    volatile sig_atomic_t pager_modes_set;
+    volatile sig_atomic_t title_pushed;     // the user's title is on the terminal's stack
+    volatile sig_atomic_t prompt_length;    // of the prompt showing, 0 for none
+    volatile sig_atomic_t continued;        // went on after a stop, not yet taken
+    int continue_pipe[2];                   // written then, to wake a wait for a key
+    bool handlers_installed;
+};
 
-int tty_fd = -2;              // -2 not opened yet
+TerminalState g_terminal = {-2, {}, 0, 0, 0, 0, {-1, -1}, false};
 
-// The pager's modes and the user's.  The signal handlers read these.
-struct termios user_modes;
-volatile sig_atomic_t pager_modes_set;
-volatile sig_atomic_t title_pushed;    // the user's title is on the terminal's stack
-volatile sig_atomic_t prompt_length;   // of the prompt showing, 0 for none
-volatile sig_atomic_t continued;
-int continue_pipe[2] = {-1, -1};  // written when the process goes on after a stop, to wake a wait
-
-// The title stack of xterm, VTE terminals, kitty and tmux: the title is
-// pushed before the pager sets its own and popped on the way out.  Other
+// The title stack of xterm, VTE terminals, kitty and tmux: the user's title
+// is pushed before the pager sets its own and popped on the way out.  Other
 // terminals ignore both, and keep the pager's title.
 const char kTitlePush[] = "\x1b[22;0t\x1b]0;Pairvex\x07";
 const char kTitlePop[] = "\x1b[23;0t";
-
-bool report_unanswered;       // the terminal once did not answer at all
-int reports_owed;             // asked for and not read yet
-
-unsigned char key_queue[512];
-int key_head, key_count;
-
-CursorTrack tracker;
-
-// ---- modes and signals ----------------------------------------------------
 
 // Writes the bytes to standard output's terminal, past the stream.
 // Async-signal-safe.
@@ -62,19 +56,20 @@ void WriteToScreen(const char *bytes, size_t count)
 // tcsetattr.  Async-signal-safe: the handlers call it.
 void PutUserModesBack(int when)
 {
-    if (!pager_modes_set || tty_fd < 0)
+    TerminalState *t = &g_terminal;
+    if (!t->pager_modes_set || t->fd < 0)
         return;
     sigset_t ttou, old;
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
     sigprocmask(SIG_BLOCK, &ttou, &old);
-    tcsetattr(tty_fd, when, &user_modes);
-    if (title_pushed) {
+    tcsetattr(t->fd, when, &t->user_modes);
+    if (t->title_pushed) {
         WriteToScreen(kTitlePop, sizeof kTitlePop - 1);
-        title_pushed = 0;
+        t->title_pushed = 0;
     }
     sigprocmask(SIG_SETMASK, &old, nullptr);
-    pager_modes_set = 0;
+    t->pager_modes_set = 0;
 }
 
 // On the way out, keys typed for the pager and not read must not reach the
@@ -101,7 +96,7 @@ void BlankPrompt()
 {
     char seq[32] = "\x1b[";
     size_t n = 2;
-    const int32_t length = prompt_length;
+    const int32_t length = g_terminal.prompt_length;
     int32_t columns, rows;
     if (length > 0 && TtyWindowSize(STDOUT_FILENO, &columns, &rows) && length > columns) {
         // Up from the prompt's last row to its first: the digits backwards.
@@ -127,7 +122,7 @@ void BlankPrompt()
 // signal brings, once the handler returns and it is unblocked.
 void OnEndingSignal(int sig)
 {
-    if (pager_modes_set)
+    if (g_terminal.pager_modes_set)
         BlankPrompt();
     PutUserModesBack();
     SetHandler(sig, SIG_DFL);
@@ -138,10 +133,10 @@ void OnEndingSignal(int sig)
 // and draws its page anew.  Async-signal-safe.
 void NoteContinued()
 {
-    continued = 1;
-    if (continue_pipe[1] >= 0) {
+    g_terminal.continued = 1;
+    if (g_terminal.continue_pipe[1] >= 0) {
         const char c = 'c';
-        (void)!write(continue_pipe[1], &c, 1);
+        (void)!write(g_terminal.continue_pipe[1], &c, 1);
     }
 }
 
@@ -191,13 +186,13 @@ bool EndsProcess(int sig)
 
 void InstallHandlers()
 {
-    static bool installed;
-    if (installed)
+    TerminalState *t = &g_terminal;
+    if (t->handlers_installed)
         return;
-    installed = true;
+    t->handlers_installed = true;
     atexit(RestoreAtExit);
-    if (pipe2(continue_pipe, O_NONBLOCK | O_CLOEXEC) != 0)
-        continue_pipe[0] = continue_pipe[1] = -1;
+    if (pipe2(t->continue_pipe, O_NONBLOCK | O_CLOEXEC) != 0)
+        t->continue_pipe[0] = t->continue_pipe[1] = -1;
     // Every signal the process would die of; one the parent made us ignore
     // stays ignored, and one that has a handler already keeps it.  Numbers
     // the C library keeps for itself refuse the handler.
@@ -235,10 +230,43 @@ bool WaitForForeground(int fd)
     return r == 0;
 }
 
-// The pager's modes, the user's kept, and with `title` the pager's title,
-// the user's saved; in the foreground only.
-bool TakeTerminal(bool title)
+// Empties the pipe that a continue writes to.
+void DrainContinuePipe()
 {
+    char buf[16];
+    while (read(g_terminal.continue_pipe[0], buf, sizeof buf) > 0) {
+    }
+}
+
+int64_t NowMs()
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (int64_t)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+int TtyFd()
+{
+    if (g_terminal.fd == -2)
+        g_terminal.fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    return g_terminal.fd;
+}
+
+bool TtyWindowSize(int fd, int32_t *columns, int32_t *rows)
+{
+    struct winsize ws;
+    if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
+        return false;
+    *columns = ws.ws_col;
+    *rows = ws.ws_row;
+    return true;
+}
+
+bool TtyTake()
+{
+    TerminalState *t = &g_terminal;
     const int fd = TtyFd();
     if (fd < 0)
         return false;
@@ -255,10 +283,10 @@ bool TakeTerminal(bool title)
     sigdelset(&all, SIGTTOU);
     sigprocmask(SIG_BLOCK, &all, &old);
     bool ok = true;
-    if (!pager_modes_set)
-        ok = tcgetattr(fd, &user_modes) == 0;
+    if (!t->pager_modes_set)
+        ok = tcgetattr(fd, &t->user_modes) == 0;
     if (ok) {
-        struct termios raw = user_modes;
+        struct termios raw = t->user_modes;
         raw.c_lflag &= ~(tcflag_t)(ICANON | ECHO);
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
@@ -268,106 +296,46 @@ bool TakeTerminal(bool title)
         }
         ok = r == 0;
         if (ok)
-            pager_modes_set = 1;
+            t->pager_modes_set = 1;
     }
-    if (ok && title && !title_pushed && isatty(STDOUT_FILENO)) {
+    if (ok && !t->title_pushed) {
         fflush(stdout);
         WriteToScreen(kTitlePush, sizeof kTitlePush - 1);
-        title_pushed = 1;
+        t->title_pushed = 1;
     }
+    // A stop before now changed nothing that was drawn.
+    if (ok)
+        t->continued = 0;
     sigprocmask(SIG_SETMASK, &old, nullptr);
     return ok;
 }
 
-int64_t NowMs()
-{
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (int64_t)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-}
-
-// Empties the pipe the SIGCONT handler writes to.
-void DrainContinuePipe()
-{
-    char buf[16];
-    while (read(continue_pipe[0], buf, sizeof buf) > 0) {
-    }
-}
-
-// Waits up to timeout_ms (-1: no limit) for a byte from the terminal itself
-// and reads it; wakes early when the process is continued.
-int ReadTerminalByte(int timeout_ms)
-{
-    const int fd = TtyFd();
-    if (fd < 0)
-        return kInputEnd;
-    struct pollfd p[2] = {{fd, POLLIN, 0}, {continue_pipe[0], POLLIN, 0}};
-    const nfds_t count = continue_pipe[0] >= 0 ? 2 : 1;
-    const int64_t deadline = NowMs() + timeout_ms;
-    int r;
-    do {
-        const int64_t left = deadline - NowMs();
-        r = poll(p, count, timeout_ms < 0 ? -1 : left > 0 ? (int)left : 0);
-    } while (r < 0 && errno == EINTR);
-    if (r < 0)
-        return kInputEnd;
-    if (r == 0)
-        return kInputNone;
-    if (continue_pipe[0] >= 0 && (p[1].revents & POLLIN)) {
-        DrainContinuePipe();
-        return kInputContinued;
-    }
-    unsigned char c;
-    ssize_t n;
-    do {
-        n = read(fd, &c, 1);
-    } while (n < 0 && errno == EINTR);
-    return n == 1 ? (int)c : (int)kInputEnd;
-}
-
-}  // namespace
-
-bool TtyWindowSize(int fd, int32_t *columns, int32_t *rows)
-{
-    struct winsize ws;
-    if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
-        return false;
-    *columns = ws.ws_col;
-    *rows = ws.ws_row;
-    return true;
-}
-
-int TtyFd()
-{
-    if (tty_fd == -2)
-        tty_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    return tty_fd;
-}
-
-bool TtySetPagerModes()
-{
-    return TakeTerminal(true);
-}
-
-void TtyPromptShowing(int32_t length)
-{
-    prompt_length = length;
-}
-
-void TtyRestoreUserModes()
+void TtyGiveBack()
 {
     PutUserModesBack();
 }
 
-bool TtyTakeContinued()
+void TtyPromptShowing(int32_t length)
 {
-    if (!continued)
+    g_terminal.prompt_length = length;
+}
+
+bool TtyContinued()
+{
+    if (!g_terminal.continued)
         return false;
     const int fd = TtyFd();
-    if (fd >= 0 && tcgetpgrp(fd) != getpgrp())
-        return false;  // continued in the background: wait for the foreground
-    continued = 0;
-    TrackerForget();  // the shell wrote on the screen meanwhile
+    // Continued in the background: wait for the foreground.
+    return fd < 0 || tcgetpgrp(fd) == getpgrp();
+}
+
+bool TtyTakeContinued()
+{
+    if (!TtyContinued())
+        return false;
+    DrainContinuePipe();
+    TtyTake();
+    g_terminal.continued = 0;
     return true;
 }
 
@@ -379,265 +347,66 @@ void TtyHangUp()
     _exit(128 + SIGHUP);  // SIGHUP blocked: end as it would have
 }
 
-int NextInputByte(int timeout_ms)
+namespace {
+
+// Waits up to timeout_ms (-1: no limit) for input on the terminal: 1 when a
+// byte is waiting (or the terminal is gone), else a kInput value; a
+// continue wakes it early.
+int PollInput(int fd, int timeout_ms)
 {
-    const int queued = KeyQueuePop();
-    return queued >= 0 ? queued : ReadTerminalByte(timeout_ms);
+    const TerminalState *t = &g_terminal;
+    struct pollfd p[2] = {{fd, POLLIN, 0}, {t->continue_pipe[0], POLLIN, 0}};
+    const nfds_t count = t->continue_pipe[0] >= 0 ? 2 : 1;
+    const int64_t deadline = NowMs() + timeout_ms;
+    int r;
+    do {
+        const int64_t left = deadline - NowMs();
+        r = poll(p, count, timeout_ms < 0 ? -1 : left > 0 ? (int)left : 0);
+    } while (r < 0 && errno == EINTR);
+    if (r < 0)
+        return kInputEnd;
+    if (r == 0)
+        return kInputNone;
+    if (count == 2 && (p[1].revents & POLLIN)) {
+        DrainContinuePipe();
+        return kInputContinued;
+    }
+    return 1;
 }
 
-bool TtyQueryCursor(int32_t *x, int32_t *y)
+}  // namespace
+
+int TtyReadByte(int timeout_ms)
 {
     const int fd = TtyFd();
-    if (report_unanswered || fd < 0)
-        return false;
-    // The answer must come back unechoed and at once.
-    const bool had_modes = pager_modes_set;
-    if (!had_modes && !TakeTerminal(false))
-        return false;
-    static const char request[] = "\x1b[6n";
-    bool done = false;
-    bool heard = false;
-    ReportScanner s;
-    ReportScannerReset(&s);
-    if (write(fd, request, sizeof request - 1) == (ssize_t)(sizeof request - 1)) {
-        reports_owed++;
-        const int64_t deadline = NowMs() + kReportTimeoutMs;
-        while (!done) {
-            const int64_t left = deadline - NowMs();
-            const int c = left > 0 ? ReadTerminalByte((int)left) : kInputNone;
-            if (c == kInputContinued)
-                continue;
-            if (c < 0)
-                break;
-            heard = true;
-            done = ReportScannerFeed(&s, (unsigned char)c);
-            KeyQueuePush(s.spill, s.spill_count);
-            s.spill_count = 0;
-        }
-    }
-    if (done)
-        reports_owed--;
-    else {
-        ReportScannerGiveUp(&s);
-        KeyQueuePush(s.spill, s.spill_count);
-    }
-    if (!had_modes)
-        PutUserModesBack(TCSANOW);  // keys typed meanwhile stay for the keyboard
-    if (!heard)
-        report_unanswered = true;  // do not make every later query wait too
-    if (!done)
-        return false;
-    *x = s.column - 1;
-    *y = s.row - 1;
-    return true;
+    if (fd < 0)
+        return kInputEnd;
+    const int polled = PollInput(fd, timeout_ms);
+    if (polled < 0)
+        return polled;
+    unsigned char c;
+    ssize_t n;
+    do {
+        n = read(fd, &c, 1);
+    } while (n < 0 && errno == EINTR);
+    return n == 1 ? (int)c : (int)kInputEnd;
 }
 
-bool TtyTakeOwedReport()
+bool TtyInputWaiting()
 {
-    if (reports_owed == 0)
-        return false;
-    reports_owed--;
-    return true;
+    const int fd = TtyFd();
+    return fd < 0 || PollInput(fd, 0) == 1;
 }
 
-void KeyQueuePush(const unsigned char *bytes, int count)
+void TtyWaitForInput()
 {
-    for (int i = 0; i < count && key_count < (int)sizeof key_queue; i++) {
-        key_queue[(key_head + key_count) % sizeof key_queue] = bytes[i];
-        key_count++;
-    }
-}
-
-void KeyQueueUnread(unsigned char byte)
-{
-    if (key_count == (int)sizeof key_queue)
+    const int fd = TtyFd();
+    if (fd < 0)
         return;
-    key_head = (key_head + (int)sizeof key_queue - 1) % (int)sizeof key_queue;
-    key_queue[key_head] = byte;
-    key_count++;
-}
-
-int KeyQueuePop()
-{
-    if (key_count == 0)
-        return -1;
-    const int c = key_queue[key_head];
-    key_head = (key_head + 1) % (int)sizeof key_queue;
-    key_count--;
-    return c;
-}
-
-int KeyQueueSize()
-{
-    return key_count;
-}
-
-// ---- report scanner -------------------------------------------------------
-
-void ReportScannerReset(ReportScanner *s)
-{
-    memset(s, 0, sizeof *s);
-}
-
-static void Spill(ReportScanner *s, unsigned char byte)
-{
-    if (s->spill_count < (int)sizeof s->spill)
-        s->spill[s->spill_count++] = byte;
-}
-
-void ReportScannerGiveUp(ReportScanner *s)
-{
-    for (int i = 0; i < s->held_count; i++)
-        Spill(s, s->held[i]);
-    s->held_count = 0;
-    s->phase = 0;
-    s->row = s->column = 0;
-}
-
-bool ReportScannerFeed(ReportScanner *s, unsigned char byte)
-{
-    const int n = s->held_count;
-    const bool digit = byte >= '0' && byte <= '9';
-    // Held bytes are bounded by the buffer, numbers by their value too
-    // (leading zeros make long numbers of small value).
-    const bool room = n < (int)sizeof s->held;
-    bool keep = false;
-    if (n == 0)
-        keep = byte == 0x1b;
-    else if (n == 1)
-        keep = byte == '[';
-    else if (digit)
-        keep = room && (s->phase == 0 ? s->row : s->column) < 10000;
-    else if (byte == ';')
-        keep = room && s->phase == 0 && s->held[n - 1] != '[';
-    else if (byte == 'R')
-        keep = s->phase == 1 && s->held[n - 1] != ';';
-
-    if (!keep) {
-        // Not a report after all: what was held goes on, and this byte is
-        // taken afresh, where only an ESC can begin a report.
-        ReportScannerGiveUp(s);
-        if (byte == 0x1b)
-            s->held[s->held_count++] = byte;
-        else
-            Spill(s, byte);
-        return false;
-    }
-    if (byte == 'R') {
-        s->held_count = 0;
-        s->phase = 0;
-        return true;
-    }
-    s->held[s->held_count++] = byte;
-    if (byte == ';')
-        s->phase = 1;
-    else if (digit && s->phase == 0)
-        s->row = s->row * 10 + (byte - '0');
-    else if (digit)
-        s->column = s->column * 10 + (byte - '0');
-    return false;
-}
-
-// ---- where the cursor is --------------------------------------------------
-
-static void TrackNewRow(CursorTrack *t)
-{
-    if (t->y < t->rows - 1)
-        t->y++;  // on the bottom row the screen scrolls instead
-}
-
-void CursorTrackText(CursorTrack *t, const char *bytes, size_t count)
-{
-    for (size_t i = 0; i < count && t->known; i++) {
-        const unsigned char c = (unsigned char)bytes[i];
-        if (c == '\r') {
-            t->x = 0;
-            t->pending_wrap = false;
-        } else if (c == '\n') {
-            if (t->newline_returns)
-                t->x = 0;
-            t->pending_wrap = false;
-            TrackNewRow(t);
-        } else if (c == '\b') {
-            if (t->x > 0 && !t->pending_wrap)
-                t->x--;
-            t->pending_wrap = false;
-        } else if (c == '\t') {
-            const int32_t stop = (t->x / 8 + 1) * 8;
-            t->x = stop < t->columns ? stop : t->columns - 1;
-            t->pending_wrap = false;
-        } else if (c == 0x07 || (c & 0xC0) == 0x80) {
-            // a bell, or the rest of a UTF-8 character: no move
-        } else if (c < 0x20 || c == 0x7f) {
-            t->known = false;  // a control the tracker does not follow
-        } else {
-            if (t->pending_wrap) {
-                t->x = 0;
-                TrackNewRow(t);
-                t->pending_wrap = false;
-            }
-            if (t->x == t->columns - 1)
-                t->pending_wrap = true;
-            else
-                t->x++;
-        }
-    }
-}
-
-void TrackerWrote(const char *bytes, size_t count)
-{
-    CursorTrackText(&tracker, bytes, count);
-}
-
-void TrackerPlace(int32_t x, int32_t y)
-{
-    tracker.known = TtyWindowSize(STDOUT_FILENO, &tracker.columns, &tracker.rows);
-    struct termios modes;
-    tracker.newline_returns = tcgetattr(STDOUT_FILENO, &modes) != 0 ||
-                              ((modes.c_oflag & OPOST) && (modes.c_oflag & ONLCR));
-    tracker.x = x < tracker.columns ? x : tracker.columns - 1;
-    tracker.y = y < tracker.rows ? y : tracker.rows - 1;
-    tracker.pending_wrap = false;
-}
-
-void TrackerUpToColumnZero(int32_t rows)
-{
-    tracker.y = tracker.y > rows ? tracker.y - rows : 0;
-    tracker.x = 0;
-    tracker.pending_wrap = false;
-}
-
-void TrackerForget()
-{
-    tracker.known = false;
-}
-
-bool TrackerCursor(int32_t *x, int32_t *y)
-{
-    int32_t columns, rows;
-    if (!tracker.known || !TtyWindowSize(STDOUT_FILENO, &columns, &rows) ||
-        columns != tracker.columns || rows != tracker.rows)
-        return false;
-    *x = tracker.x;
-    *y = tracker.y;
-    return true;
-}
-
-// ---- colours --------------------------------------------------------------
-
-// Console colour bits are blue, green, red; the terminal's are red, green,
-// blue.
-static int AnsiColour(int bits)
-{
-    return ((bits & 4) ? 1 : 0) | (bits & 2) | ((bits & 1) ? 4 : 0);
-}
-
-int FormatSgr(uint16_t attribute, char *out, size_t size)
-{
-    attribute &= 0xFF;
-    if (attribute == 0x07)
-        return snprintf(out, size, "\x1b[0m");
-    const int fg = attribute & 0x0F, bg = attribute >> 4;
-    return snprintf(out, size, "\x1b[%d;%dm", (fg & 8 ? 90 : 30) + AnsiColour(fg),
-                    (bg & 8 ? 100 : 40) + AnsiColour(bg));
+    int polled;
+    do {
+        if (TtyContinued())
+            return;
+        polled = PollInput(fd, -1);
+    } while (polled == kInputContinued);
 }

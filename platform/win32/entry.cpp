@@ -1,8 +1,10 @@
-// The program's entry point on Windows.  The arguments arrive as UTF-16,
-// with wildcards left unexpanded (see output-win32.cpp), and each is turned
-// into UTF-8 once, so that the program can name any file the file system
-// holds; the file lookup turns a name back into UTF-16.
+// The program's entry point and the command-line conventions on Windows.
+// The arguments arrive as UTF-16, with wildcards left unexpanded (see
+// _dowildcard below), and each is turned into UTF-8 once, so that the
+// program can name any file the file system holds; the file lookup turns a
+// name back into UTF-16.
 #include "compare/compare.h"
+#include "platform/system.h"
 #include "platform/win32/utf16.h"
 
 #include <wchar.h>
@@ -41,4 +43,22 @@ int wmain(int argc, wchar_t **argv)
     }
     g_arguments.argv[argc] = nullptr;
     return PairvexMain(argc, g_arguments.argv);
+}
+
+// The start-up passes the arguments as typed: patterns reach the program
+// unexpanded.
+extern "C" {
+int _dowildcard = 0;
+}
+
+// Every argument that starts with "/" or "-" is a switch or ignored.
+bool PlatSlashNamesAreFiles()
+{
+    return false;
+}
+
+// Only the switch table counts: "--help" is the unknown switch "/-help".
+bool PlatLongOptions()
+{
+    return false;
 }

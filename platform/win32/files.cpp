@@ -1,6 +1,6 @@
 // File lookup and the time zone on Windows.
 #include "platform/win32/files.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "platform/win32/utf16.h"
 
 #include <stdio.h>

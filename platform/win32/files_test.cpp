@@ -1,6 +1,6 @@
 // The Windows platform layer with the real calls (run under Wine in CI).
 #include "platform/win32/files.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "platform/win32/utf16.h"
 
 #include <gtest/gtest.h>

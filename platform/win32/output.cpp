@@ -1,4 +1,4 @@
-// Standard output and the command-line rule on Windows.
+// Standard output and standard error on Windows.
 //
 // Text in plain ASCII (the digits, the trace lines, the help and the pager)
 // goes through the run-time library's stream as it always has.  Other text
@@ -7,35 +7,13 @@
 // screen shows the name's own characters; anywhere else it goes through the
 // stream in the ANSI code page, with "?" for each character the code page
 // lacks, as the bytes of any Windows program's output would be.
-#include "platform/platform.h"
+#include "platform/output.h"
 #include "platform/win32/utf16.h"
 
 #include <io.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <windows.h>
-
-// The start-up passes the arguments as typed: patterns reach the program
-// unexpanded.
-extern "C" {
-int _dowildcard = 0;
-}
-
-// ---- command line ---------------------------------------------------------
-
-// Every argument that starts with "/" or "-" is a switch or ignored.
-bool PlatSlashNamesAreFiles()
-{
-    return false;
-}
-
-// Only the switch table counts: "--help" is the unknown switch "/-help".
-bool PlatLongOptions()
-{
-    return false;
-}
-
-// ---- standard output ------------------------------------------------------
 
 namespace {
 

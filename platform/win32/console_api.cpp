@@ -1,6 +1,8 @@
-// The console, window and error functions on Windows.
-#include "platform/platform.h"
+// The Windows functions behind the console library: kernel32 and user32, and
+// the run-time library's keyboard.
+#include "console/console_api.h"
 
+#include <conio.h>
 #include <windows.h>
 
 bool PlatAllocConsole()
@@ -109,16 +111,6 @@ void PlatSleep(uint32_t milliseconds)
     Sleep(milliseconds);
 }
 
-bool PlatGetWindowSize(PlatHandle handle, int32_t *columns, int32_t *rows)
-{
-    CONSOLE_SCREEN_BUFFER_INFO csbi;
-    if (!GetConsoleScreenBufferInfo((HANDLE)handle, &csbi))
-        return false;
-    *columns = csbi.srWindow.Right - csbi.srWindow.Left + 1;
-    *rows = csbi.srWindow.Bottom - csbi.srWindow.Top + 1;
-    return true;
-}
-
 bool PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
 {
     CONSOLE_SCREEN_BUFFER_INFO csbi;
@@ -176,21 +168,32 @@ bool PlatWrapsAtOnce(PlatHandle handle)
            !(mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING);
 }
 
-// ---- terminal -------------------------------------------------------------
-// The console is no terminal: the console library clears, blanks and erases
-// by position in its cells.
+// ---- keyboard -------------------------------------------------------------
 
-bool PlatTerminalClear(PlatHandle)
+// The run-time library's key functions read the console's input, CONIN$,
+// even when standard input is redirected.  Without a console screen on
+// standard output (a file, a pipe, NUL) or a console to read keys from (a
+// service, a scheduled task), nobody can page the help.
+bool PlatConsoleCanPage()
 {
-    return false;
+    DWORD mode;
+    if (!GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode))
+        return false;
+    HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (input == INVALID_HANDLE_VALUE)
+        return false;
+    const bool readable = GetConsoleMode(input, &mode);
+    CloseHandle(input);
+    return readable;
 }
 
-bool PlatTerminalBlankRestOfRow(PlatHandle)
+bool PlatKeyWaiting()
 {
-    return false;
+    return _kbhit() != 0;
 }
 
-bool PlatTerminalErasePrompt(PlatHandle, int32_t)
+int PlatReadKey()
 {
-    return false;
+    return _getch();
 }

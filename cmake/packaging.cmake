@@ -1,0 +1,54 @@
+# Installing and packaging: on Linux the program, its man page and its bash
+# completion, as a Debian package; on Windows a zip of Pairvex.exe and a
+# README with CRLF line ends.
+include(GNUInstallDirs)
+set(CPACK_PACKAGE_NAME pairvex)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Pairvex developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "compare two files by date, time or size for scripts")
+if(WIN32)
+  install(TARGETS pairvex RUNTIME DESTINATION .)
+  # The README with the version filled in and CRLF line ends.
+  file(READ doc/readme_windows.txt.in readme)
+  string(CONFIGURE "${readme}" readme @ONLY)
+  string(REPLACE "\n" "\r\n" readme "${readme}")
+  file(WRITE ${CMAKE_BINARY_DIR}/README.txt "${readme}")
+  install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(CPACK_PACKAGE_FILE_NAME Pairvex-${PAIRVEX_SHORT_VERSION}-win64)
+  else()
+    set(CPACK_PACKAGE_FILE_NAME Pairvex-${PAIRVEX_SHORT_VERSION}-win32)
+  endif()
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+else()
+  install(TARGETS pairvex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  configure_file(doc/pairvex.1.in pairvex.1 @ONLY)
+  add_custom_command(OUTPUT pairvex.1.gz
+    COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/pairvex.1 > pairvex.1.gz
+    DEPENDS ${CMAKE_BINARY_DIR}/pairvex.1)
+  add_custom_target(manpage ALL DEPENDS pairvex.1.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/pairvex.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES completion/pairvex.bash DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions
+    RENAME pairvex)
+  # Debian's documentation files: the copyright and a compressed changelog.
+  configure_file(doc/changelog.in changelog @ONLY)
+  add_custom_command(OUTPUT changelog.gz
+    COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/changelog > changelog.gz
+    DEPENDS ${CMAKE_BINARY_DIR}/changelog)
+  add_custom_target(changelog ALL DEPENDS changelog.gz)
+  install(FILES doc/copyright ${CMAKE_BINARY_DIR}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/pairvex)
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pairvex developers <pairvex@example.org>")
+  set(CPACK_PACKAGE_DESCRIPTION "Pairvex compares two files by one attribute: last-write date, time of day,
+date and time, size, or size together with date and time.  It tells which
+of the two is greater as a digit or a sentence on standard output and as
+its exit code, so that shell scripts can test the verdict directly.")
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+endif()
+set(CPACK_STRIP_FILES ON)
+include(CPack)

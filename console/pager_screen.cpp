@@ -1,0 +1,155 @@
+// The pager's screen on the Windows console: the console library's routines
+// and the run-time library's keyboard, called as the pager's steps have
+// always called them.
+#include "platform/screen.h"
+
+#include <string.h>
+
+#include "console/console.h"
+#include "console/console_api.h"
+#include "console/screen.h"
+#include "platform/output.h"
+
+namespace {
+
+// The run-time library's key codes that the pager acts on.
+enum KeyCode {
+    kCodeEsc = 27,
+    kCodeNavigation = 224,  // the grey keys: the second code follows
+    // Second codes, of the keys pressed alone or with Shift.
+    kCodeHome = 71,
+    kCodeUp = 72,
+    kCodePgUp = 73,
+    kCodeEnd = 79,
+    kCodeDown = 80,
+    kCodePgDn = 81,
+};
+
+// Whether a text of n characters written from a row's start left the
+// cursor at the start of the next row already: it filled its last row, on
+// a console that goes on at once.  A newline there would leave an empty row
+// that the pages do not count.
+bool FilledItsLastRow(int32_t n)
+{
+    return n > 0 && n % ConsoleColumns() == 0 && WrapsAtOnce();
+}
+
+}  // namespace
+
+bool ScreenOpen()
+{
+    return PlatConsoleCanPage();
+}
+
+void ScreenClose()
+{
+    ResetConsoleTitle();
+}
+
+void ScreenSize(int32_t *columns, int32_t *rows)
+{
+    const int32_t c = ConsoleColumns();
+    *columns = c < 1 ? 1 : c;
+    *rows = ConsoleRows();
+}
+
+void ScreenClear(bool default_colours)
+{
+    if (default_colours)
+        ResetTextAttr();
+    ClearScreen(' ', -1);
+}
+
+void ScreenWrite(const char *text, int32_t width, TextAttr attr, bool end_row)
+{
+    const bool coloured = attr != kAttrDefault;
+    if (coloured)
+        SetTextAttr(attr);
+    OutPrintf("%-*s", (int)width, text);
+    if (coloured)
+        ResetTextAttr();
+    const int32_t n = (int32_t)strlen(text);
+    if (end_row && !FilledItsLastRow(n > width ? n : width))
+        OutPrintf("\n");
+}
+
+// On a console a blank is written, as spaces up to the window's last column.
+void ScreenBlankRestOfRow()
+{
+    PadLine(' ');
+}
+
+void ScreenWritePrompt(const char *prompt)
+{
+    PromptWrite(prompt);
+}
+
+void ScreenEndPromptRow(int32_t length)
+{
+    if (!FilledItsLastRow(length))
+        PromptWrite("\n");
+}
+
+// Up to the prompt's first row, by position in the console's cells.
+void ScreenErasePrompt(int32_t length)
+{
+    const int32_t columns = ConsoleColumns();
+    const int32_t rows = ScreenRowsOf(length, columns);
+    const int32_t prompt_row = CursorRow() - rows;
+    if (length >= columns) {
+        // The prompt filled rows up to their last column, which a padding
+        // from the cursor does not reach.
+        BlankConsoleRows(prompt_row, rows);
+        GotoXY(1, prompt_row);
+        return;
+    }
+    GotoXY(CursorColumn(), prompt_row);
+    PadLine(' ');
+    GotoXY(CursorColumn(), prompt_row);
+    OutPrintf("\r");
+}
+
+// Ctrl+C ends the process as the run-time library has it; the console
+// keeps what it shows.
+void ScreenPromptShowing(int32_t)
+{
+}
+
+bool ScreenKeyWaiting()
+{
+    return PlatKeyWaiting();
+}
+
+// The run-time library's key functions never tell of a key before it is
+// pressed: the wait looks every 50 milliseconds.
+void ScreenWaitForKey()
+{
+    while (!PlatKeyWaiting())
+        PlatSleep(50);
+}
+
+// Esc is 27 and the navigation keys 224 and a second code, read straight
+// after.  Every other key is one code to the pager: a function key's 0 as
+// well, its second code left waiting as the next key.
+ScreenKey ScreenReadKey()
+{
+    const int code = PlatReadKey();
+    if (code == kCodeEsc)
+        return kScreenEsc;
+    if (code != kCodeNavigation)
+        return kScreenOther;
+    switch (PlatReadKey()) {
+    case kCodeHome: return kScreenHome;
+    case kCodeUp: return kScreenUp;
+    case kCodePgUp: return kScreenPgUp;
+    case kCodeEnd: return kScreenEnd;
+    case kCodeDown: return kScreenDown;
+    case kCodePgDn: return kScreenPgDn;
+    default: return kScreenOther;
+    }
+}
+
+void ScreenFlush()
+{
+    OutFlush();
+}

@@ -1,0 +1,166 @@
+// The recording fake of the pager's screen as a terminal shows it, on the
+// fake's virtual screen: the cursor stays in the last column until the
+// next character, clearing keeps the rows in the history, and moves are
+// relative, as on platform/posix/screen.cpp.
+#include "platform/screen.h"
+
+#include <string.h>
+
+#include <string>
+
+#include "platform/fake/fake_platform.h"
+
+const bool kFakeTerminal = true;
+
+namespace {
+
+FakeState &state = FakePlatform();
+std::string saved_title;
+
+void Call(const std::string &what)
+{
+    state.calls.push_back(what);
+}
+
+void Text(const char *text)
+{
+    FakeStdoutText(text, strlen(text));
+}
+
+}  // namespace
+
+void FakeResetScreenSide()
+{
+    saved_title.clear();
+}
+
+bool ScreenOpen()
+{
+    if (!state.help_paged)
+        return false;
+    Call("PagerStart");
+    state.pager_starts++;
+    state.out_at_pager_start = state.out.size();
+    saved_title = state.title;
+    state.title = "Pairvex";
+    return true;
+}
+
+void ScreenClose()
+{
+    state.title = saved_title;
+}
+
+void ScreenSize(int32_t *columns, int32_t *rows)
+{
+    const FakeConsole &c = state.console;
+    if (!c.readable) {
+        *columns = 80;
+        *rows = 24;
+        return;
+    }
+    *columns = c.right - c.left + 1;
+    *rows = c.bottom - c.top + 1;
+}
+
+void ScreenClear(bool default_colours)
+{
+    Call("TerminalClear");
+    FakeConsole &c = state.console;
+    if (default_colours)
+        c.attr = kAttrDefault;
+    for (int row = 0; row < c.height; row++)
+        c.history.push_back(c.Row(row));
+    c.BlankFrom(0, 0, c.width * c.height);
+    c.x = c.y = 0;
+    c.wrap_pending = false;
+}
+
+void ScreenWrite(const char *text, int32_t width, TextAttr attr, bool end_row)
+{
+    state.console.attr = attr;
+    const std::string padded = std::string(text) +
+        std::string(width > (int32_t)strlen(text) ? width - strlen(text) : 0, ' ');
+    Text(padded.c_str());
+    state.console.attr = kAttrDefault;
+    if (end_row)
+        Text("\n");
+}
+
+void ScreenBlankRestOfRow()
+{
+    Call("TerminalBlankRestOfRow");
+    FakeConsole &c = state.console;
+    c.BlankFrom(c.x, c.y, c.width - c.x);
+}
+
+void ScreenWritePrompt(const char *prompt)
+{
+    Text(prompt);
+}
+
+void ScreenEndPromptRow(int32_t)
+{
+    Text("\n");
+}
+
+void ScreenErasePrompt(int32_t length)
+{
+    Call("TerminalErasePrompt(" + std::to_string(length) + ")");
+    FakeConsole &c = state.console;
+    const int rows = ScreenRowsOf(length, c.width);
+    c.y = c.y > rows ? c.y - rows : 0;
+    c.x = 0;
+    c.wrap_pending = false;
+    c.BlankFrom(0, c.y, c.width * (c.height - c.y));
+}
+
+void ScreenPromptShowing(int32_t length)
+{
+    state.prompt_showing = length;
+}
+
+bool ScreenKeyWaiting()
+{
+    state.polled_empty = state.keys.empty();
+    return !state.polled_empty;
+}
+
+void ScreenWaitForKey()
+{
+    if (!state.keys.empty() || FakeArriveNextKeys())
+        return;
+    state.ran_out_of_keys = true;
+    state.keys.push_back(27);
+}
+
+// The codes typed, read as a terminal's keys are: 224 and a second code a
+// navigation key, 27 Esc, any other code some other key.
+ScreenKey ScreenReadKey()
+{
+    const int code = FakeNextKey();
+    if (code == kFakeKeyRedraw) {
+        // The shell wrote on the screen while the program was stopped.
+        for (const char *c = "\nshell$ fg\n"; *c; c++)
+            state.console.Put(*c);
+        return kScreenRedraw;
+    }
+    if (code == 27)
+        return kScreenEsc;
+    if (code != 224)
+        return kScreenOther;
+    switch (FakeNextKey()) {
+    case 71: return kScreenHome;
+    case 72: return kScreenUp;
+    case 73: return kScreenPgUp;
+    case 79: return kScreenEnd;
+    case 80: return kScreenDown;
+    case 81: return kScreenPgDn;
+    default: return kScreenOther;
+    }
+}
+
+void ScreenFlush()
+{
+    state.flushes++;
+}

@@ -1,0 +1,106 @@
+// Terminal key sequences to the pager's keys.
+#include "platform/posix/keys.h"
+
+#include "platform/posix/terminal.h"
+
+namespace {
+
+// An ESC followed by nothing within this time is the Esc key.
+const int kEscapeWaitMs = 40;
+
+// The navigation key of a final letter: ESC [ A, ESC O A, ESC [ 1 ; 2 A ...
+ScreenKey KeyOfLetter(unsigned char c)
+{
+    switch (c) {
+    case 'A': return kScreenUp;
+    case 'B': return kScreenDown;
+    case 'H': return kScreenHome;
+    case 'F': return kScreenEnd;
+    default: return kScreenOther;
+    }
+}
+
+// The navigation key of ESC [ n ~.
+ScreenKey KeyOfNumber(int n)
+{
+    switch (n) {
+    case 1: case 7: return kScreenHome;
+    case 4: case 8: return kScreenEnd;
+    case 5: return kScreenPgUp;
+    case 6: return kScreenPgDn;
+    default: return kScreenOther;
+    }
+}
+
+}  // namespace
+
+int ReadKeySequence(unsigned char *seq, int first_wait_ms)
+{
+    const int first = TtyReadByte(first_wait_ms);
+    if (first < 0)
+        return first;
+    seq[0] = (unsigned char)first;
+    if (first != 0x1b)
+        return 1;
+    const int second = TtyReadByte(kEscapeWaitMs);
+    if (second != '[' && second != 'O')
+        return 1;
+    seq[1] = (unsigned char)second;
+    int length = 2;
+    for (;;) {
+        const int c = TtyReadByte(kEscapeWaitMs);
+        if (c < 0)
+            return length;  // cut short: a key the pager does not know
+        if (length < kKeySequenceMax)
+            seq[length++] = (unsigned char)c;
+        else
+            seq[kKeySequenceMax - 1] = 0;  // too long: unknown, read to its end
+        if (second == 'O' || (c >= 0x40 && c <= 0x7e))
+            return length;
+    }
+}
+
+ScreenKey DecodeKey(const unsigned char *seq, int length)
+{
+    if (length <= 0)
+        return kScreenOther;
+    if (length == 1)
+        return seq[0] == 0x1b ? kScreenEsc : kScreenOther;
+    if (seq[0] != 0x1b)
+        return kScreenOther;
+    const unsigned char final = seq[length - 1];
+    if (seq[1] == 'O')
+        return length == 3 ? KeyOfLetter(final) : kScreenOther;
+    if (seq[1] != '[' || length < 3)
+        return kScreenOther;
+
+    // ESC [ p1 ; p2 final, with at most two numbers.  The second is xterm's
+    // modifier: 1 + (Shift 1, Alt 2, Ctrl 4); with Shift the key is itself,
+    // with Alt or Ctrl another key.
+    int params[2] = {0, 0}, count = 0;
+    bool digits = false;
+    for (int i = 2; i < length - 1; i++) {
+        const unsigned char c = seq[i];
+        if (c >= '0' && c <= '9') {
+            if (count >= 2 || params[count] > 999)
+                return kScreenOther;
+            params[count] = params[count] * 10 + (c - '0');
+            digits = true;
+        } else if (c == ';' && count < 1) {
+            count++;
+            digits = false;
+        } else {
+            return kScreenOther;
+        }
+    }
+    if (digits || count > 0)
+        count++;
+    if (count == 2 && params[1] > 2)
+        return kScreenOther;
+    if (final == '~')
+        return KeyOfNumber(params[0]);
+    // A letter takes no number but the 1 that carries a modifier.
+    if (count > 0 && params[0] != 1 && params[0] != 0)
+        return kScreenOther;
+    return KeyOfLetter(final);
+}

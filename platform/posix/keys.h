@@ -1,0 +1,25 @@
+// Keys on a Linux terminal: the bytes of one key read from the controlling
+// terminal, and the key they stand for to the pager.
+#ifndef PAIRVEX_POSIX_KEYS_H
+#define PAIRVEX_POSIX_KEYS_H
+
+#include "platform/screen.h"
+
+// The longest sequence kept; longer ones are read to their end and count
+// as a key the pager does not act on.
+enum { kKeySequenceMax = 16 };
+
+// Reads the bytes of one key into seq, waiting first_wait_ms (-1: as long
+// as it takes) for the first: a byte, ESC [ parameters final, or ESC O
+// final.  An ESC that nothing follows within a moment is the Esc key, and
+// so is one followed by anything else (an Alt key, or a key typed right
+// after Esc, which the pager never reads: Esc ends it).  Returns the
+// length, or a kInput value of platform/posix/terminal.h for the first
+// byte.
+int ReadKeySequence(unsigned char *seq, int first_wait_ms);
+
+// The key that one whole sequence stands for: Esc, the navigation keys
+// alone or with Shift, and kScreenOther for every other key.
+ScreenKey DecodeKey(const unsigned char *seq, int length);
+
+#endif

@@ -1,0 +1,158 @@
+// The pager's screen on a Linux terminal: text and control sequences on
+// standard output, keys from the controlling terminal.  Every move is
+// relative to where the cursor is, so the terminal is never asked where
+// that is.
+#include "platform/screen.h"
+
+#include <stdio.h>
+#include <unistd.h>
+
+#include "platform/posix/colours.h"
+#include "platform/posix/keys.h"
+#include "platform/posix/terminal.h"
+
+namespace {
+
+const int kForever = -1;
+
+// Console colour bits are blue, green, red; the terminal's are red, green,
+// blue.
+int AnsiColour(int bits)
+{
+    return ((bits & 4) ? 1 : 0) | (bits & 2) | ((bits & 1) ? 4 : 0);
+}
+
+// Reads one key: kScreenRedraw once the process went on after a stop and
+// is in the foreground again.  The end of the terminal ends the process as
+// a hang-up.
+ScreenKey ReadKey()
+{
+    for (;;) {
+        if (TtyTakeContinued())
+            return kScreenRedraw;
+        unsigned char seq[kKeySequenceMax];
+        const int length = ReadKeySequence(seq, kForever);
+        if (length == kInputEnd)
+            TtyHangUp();
+        if (length > 0)
+            return DecodeKey(seq, length);
+        // Went on after a stop: drawn again once in the foreground.
+    }
+}
+
+}  // namespace
+
+int FormatSgr(TextAttr attribute, char *out, size_t size)
+{
+    attribute &= 0xFF;
+    if (attribute == kAttrDefault)
+        return snprintf(out, size, "\x1b[0m");
+    const int fg = attribute & 0x0F, bg = attribute >> 4;
+    return snprintf(out, size, "\x1b[%d;%dm", (fg & 8 ? 90 : 30) + AnsiColour(fg),
+                    (bg & 8 ? 100 : 40) + AnsiColour(bg));
+}
+
+// Paged only on a terminal with a keyboard, a controlling terminal.  A
+// terminal that refuses its modes (a process group in the background that
+// no shell watches) can give no keys: that ends the run as a hang-up
+// would, before anything is drawn.
+bool ScreenOpen()
+{
+    if (!isatty(STDOUT_FILENO) || TtyFd() < 0)
+        return false;
+    if (!TtyTake())
+        TtyHangUp();
+    return true;
+}
+
+void ScreenClose()
+{
+    fflush(stdout);
+    TtyGiveBack();
+}
+
+void ScreenSize(int32_t *columns, int32_t *rows)
+{
+    if (!TtyWindowSize(STDOUT_FILENO, columns, rows)) {
+        *columns = 80;
+        *rows = 24;
+    }
+}
+
+// ESC [ 2 J blanks the screen and keeps the history (ESC [ 3 J would wipe
+// it); the blank cells take the background in force.
+void ScreenClear(bool default_colours)
+{
+    if (default_colours)
+        fputs("\x1b[0m", stdout);
+    fputs("\x1b[H\x1b[2J", stdout);
+}
+
+void ScreenWrite(const char *text, int32_t width, TextAttr attr, bool end_row)
+{
+    const bool coloured = attr != kAttrDefault;
+    if (coloured) {
+        char sgr[32];
+        FormatSgr(attr, sgr, sizeof sgr);
+        fputs(sgr, stdout);
+    }
+    printf("%-*s", (int)width, text);
+    if (coloured)
+        fputs("\x1b[0m", stdout);
+    if (end_row)
+        putchar('\n');
+}
+
+void ScreenBlankRestOfRow()
+{
+    fputs("\x1b[K", stdout);
+}
+
+void ScreenWritePrompt(const char *prompt)
+{
+    fputs(prompt, stdout);
+}
+
+// A terminal keeps the cursor on a row that the prompt filled until the
+// next character: a newline always starts the next row.
+void ScreenEndPromptRow(int32_t)
+{
+    putchar('\n');
+}
+
+// Up over the rows the prompt took, to its start, then blank everything
+// below.
+void ScreenErasePrompt(int32_t length)
+{
+    int32_t columns, rows;
+    ScreenSize(&columns, &rows);
+    printf("\x1b[%dA\r\x1b[J", (int)ScreenRowsOf(length, columns));
+}
+
+void ScreenPromptShowing(int32_t length)
+{
+    TtyPromptShowing(length);
+}
+
+bool ScreenKeyWaiting()
+{
+    fflush(stdout);
+    return TtyContinued() || TtyInputWaiting();
+}
+
+void ScreenWaitForKey()
+{
+    fflush(stdout);
+    TtyWaitForInput();
+}
+
+ScreenKey ScreenReadKey()
+{
+    fflush(stdout);
+    return ReadKey();
+}
+
+void ScreenFlush()
+{
+    fflush(stdout);
+}
