@@ -40,8 +40,8 @@ PlatWindow GetConsoleHwnd()
     const PlatModule kernel = PlatLoadLibrary("kernel32.dll");
     if (!kernel)
         return 0;
-    const PlatGetWindowFn get_window = PlatGetProcAddress(kernel, "GetConsoleWindow");
-    const PlatWindow window = get_window ? get_window() : FindConsoleWindowByTitle();
+    const PlatProc get_window = PlatGetProcAddress(kernel, "GetConsoleWindow");
+    const PlatWindow window = get_window ? PlatCallWindowProc(get_window) : FindConsoleWindowByTitle();
     PlatFreeLibrary(kernel);
     return window;
 }

@@ -16,7 +16,7 @@
 typedef intptr_t PlatHandle;
 typedef intptr_t PlatWindow;   // a console window, 0 for none
 typedef intptr_t PlatModule;   // a loaded system library, 0 for none
-typedef PlatWindow (*PlatGetWindowFn)();
+typedef intptr_t PlatProc;     // a function looked up in a library, 0 for none
 const PlatHandle kPlatInvalidHandle = -1;
 
 enum PlatStdHandle { kPlatStdInput, kPlatStdOutput, kPlatStdError };
@@ -43,8 +43,11 @@ void PlatMessageBox(const char *text, const char *caption);
 
 // Loads a system library by name; 0 when it cannot be loaded.
 PlatModule PlatLoadLibrary(const char *name);
-// The window function of that name in the library; 0 when it lacks one.
-PlatGetWindowFn PlatGetProcAddress(PlatModule module, const char *name);
+// The function of that name in the library; 0 when it lacks one.
+PlatProc PlatGetProcAddress(PlatModule module, const char *name);
+// Calls a function looked up by PlatGetProcAddress that takes nothing and
+// gives a window (GetConsoleWindow), and returns that window.
+PlatWindow PlatCallWindowProc(PlatProc proc);
 // Gives back a library from PlatLoadLibrary.
 void PlatFreeLibrary(PlatModule module);
 

@@ -88,16 +88,20 @@ PlatModule PlatLoadLibrary(const char *name)
     return state.kernel32 ? 77 : 0;
 }
 
-static PlatWindow FakeGetConsoleWindow()
-{
-    Call("GetConsoleWindow");
-    return kFakeWindow;
-}
+const PlatProc kFakeGetConsoleWindow = 78;
 
-PlatGetWindowFn PlatGetProcAddress(PlatModule, const char *name)
+PlatProc PlatGetProcAddress(PlatModule, const char *name)
 {
     Call(std::string("GetProcAddress(") + name + ")");
-    return state.get_console_window ? FakeGetConsoleWindow : nullptr;
+    return state.get_console_window ? kFakeGetConsoleWindow : 0;
+}
+
+PlatWindow PlatCallWindowProc(PlatProc proc)
+{
+    if (proc != kFakeGetConsoleWindow)
+        return 0;
+    Call("GetConsoleWindow");
+    return kFakeWindow;
 }
 
 void PlatFreeLibrary(PlatModule)

@@ -1,5 +1,4 @@
 // File lookup and the time zone on Linux.
-#include "platform/files.h"
 #include "platform/posix/files.h"
 
 #include <dirent.h>
@@ -34,11 +33,6 @@
 // descriptors, I/O) ends the lookup: the system could not tell.
 
 namespace {
-
-PlatLookupCounts g_counts;
-
-// Where directory entries are read into, one directory at a time.
-alignas(8) char g_entries[32768];
 
 // Splits a time into its UTC calendar fields as gmtime does, but without
 // the C library's zone, which gmtime reads at its first call: the zone is
@@ -100,10 +94,10 @@ PlatLookup FailureOf(int error, PlatFindData *data)
 }
 
 // Follows symbolic links: a dangling link is not found.
-PlatLookup StatPath(const char *path, PlatFindData *data)
+PlatLookup StatPath(const char *path, PlatFindData *data, PlatLookupCounts *counts)
 {
     struct stat st;
-    g_counts.stats++;
+    counts->stats++;
     if (stat(path, &st) != 0)
         return FailureOf(errno, data);
     DescribeEntry(&st, data);
@@ -253,7 +247,9 @@ struct Search {
     size_t level_count;
     NameStore store;
     int error;            // a failure that ends the search, 0 while there is none
+    PlatLookupCounts *counts;
     char path[PATH_MAX];  // the directory or candidate being tried
+    alignas(8) char entries[32768];  // a directory's entries, as they are read
 };
 
 // Appends n bytes to the path, which holds len bytes; false when the path
@@ -335,7 +331,7 @@ bool Failed(Search *s)
 // names).
 bool ReadLevel(Search *s, Level *l, const char *dir)
 {
-    g_counts.directory_opens++;
+    s->counts->directory_opens++;
     const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return Failed(s);
@@ -346,9 +342,9 @@ bool ReadLevel(Search *s, Level *l, const char *dir)
     l->bytes_from = store->bytes_used;
     ssize_t got;
     bool stored = true;
-    while (stored && (got = getdents64(fd, g_entries, sizeof g_entries)) > 0) {
+    while (stored && (got = getdents64(fd, s->entries, sizeof s->entries)) > 0) {
         for (ssize_t at = 0; at < got && stored;) {
-            const struct dirent64 *e = reinterpret_cast<const struct dirent64 *>(g_entries + at);
+            const struct dirent64 *e = reinterpret_cast<const struct dirent64 *>(s->entries + at);
             at += e->d_reclen;
             if (dirs_only && e->d_type != DT_DIR && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
                 continue;
@@ -411,7 +407,7 @@ PlatLookup SearchLevels(Search *s, size_t prefix, PlatFindData *data)
             !AppendToPath(s, &n, s->pattern + l->lit, l->lit_len))
             continue;  // too long to name anything
         if (depth == last) {
-            const PlatLookup found = StatPath(s->path, data);
+            const PlatLookup found = StatPath(s->path, data, s->counts);
             if (found != kPlatNotFound)
                 return found;
             continue;
@@ -426,11 +422,13 @@ PlatLookup SearchLevels(Search *s, size_t prefix, PlatFindData *data)
 }
 
 // The search of a pattern with level_count (1 or more) wildcard components.
-PlatLookup FindFirstMatch(const char *pattern, size_t level_count, PlatFindData *data)
+PlatLookup FindFirstMatch(const char *pattern, size_t level_count, PlatFindData *data,
+                          PlatLookupCounts *counts)
 {
     Search *s = static_cast<Search *>(calloc(1, sizeof(Search)));
     if (!s)
         return FailureOf(ENOMEM, data);
+    s->counts = counts;
     s->pattern = pattern;
     s->level_count = level_count;
     s->levels = static_cast<Level *>(calloc(level_count, sizeof(Level)));
@@ -463,18 +461,19 @@ bool LastComponentWild(const char *path)
 
 }  // namespace
 
-PlatLookup PlatFindFirst(const char *path, PlatFindData *data)
+PlatLookup PlatFindFirstCounted(const char *path, PlatFindData *data, PlatLookupCounts *counts)
 {
     data->last_component_wild = LastComponentWild(path);
     const size_t levels = CountLevels(path);
     if (levels == 0)
-        return StatPath(path, data);
-    return FindFirstMatch(path, levels, data);
+        return StatPath(path, data, counts);
+    return FindFirstMatch(path, levels, data, counts);
 }
 
-PlatLookupCounts PlatLookupCountsSoFar()
+PlatLookup PlatFindFirst(const char *path, PlatFindData *data)
 {
-    return g_counts;
+    PlatLookupCounts counts = {0, 0};
+    return PlatFindFirstCounted(path, data, &counts);
 }
 
 int32_t PlatStandardOffsetWest()

@@ -1,5 +1,4 @@
-// The Linux stand-ins on a real file system and with real zones.
-#include "platform/files.h"
+// The Linux file lookup and zone on a real file system and with real zones.
 #include "platform/posix/files.h"
 
 #include <gtest/gtest.h>
@@ -80,11 +79,10 @@ TEST_F(PosixLookupTest, PlainPathIsOneStat)
 {
     Make("a.txt", 7, 86400 * 365);
     PlatFindData d;
-    const PlatLookupCounts before = PlatLookupCountsSoFar();
-    ASSERT_EQ(PlatFindFirst((dir + "/a.txt").c_str(), &d), kPlatFound);
-    const PlatLookupCounts after = PlatLookupCountsSoFar();
-    EXPECT_EQ(after.stats - before.stats, 1u);
-    EXPECT_EQ(after.directory_opens, before.directory_opens);
+    PlatLookupCounts counts = {0, 0};
+    ASSERT_EQ(PlatFindFirstCounted((dir + "/a.txt").c_str(), &d, &counts), kPlatFound);
+    EXPECT_EQ(counts.stats, 1u);
+    EXPECT_EQ(counts.directory_opens, 0u);
     EXPECT_EQ(d.size_low, 7u);
     EXPECT_EQ(d.write_time.year, 1971);
     EXPECT_EQ(d.write_time.month, 1);
@@ -403,9 +401,10 @@ TEST_F(PosixLookupTest, StatsOnlyCandidatesInOrder)
         uint64_t stats;
     } cases[] = {{"*.txt", 2}, {"B*", 1}, {"?.none", 0}};
     for (const auto &c : cases) {
-        const PlatLookupCounts before = PlatLookupCountsSoFar();
-        First(c.pattern);
-        EXPECT_EQ(PlatLookupCountsSoFar().stats - before.stats, c.stats) << c.pattern;
+        PlatLookupCounts counts = {0, 0};
+        PlatFindData d;
+        PlatFindFirstCounted((dir + "/" + c.pattern).c_str(), &d, &counts);
+        EXPECT_EQ(counts.stats, c.stats) << c.pattern;
     }
 }
 
@@ -440,10 +439,11 @@ TEST_F(PosixLookupTest, EachDirectoryOpenedOnce)
         {"grid/*/*/x*", 82, 1 + 60 + 3000},
     };
     for (const auto &c : cases) {
-        const PlatLookupCounts before = PlatLookupCountsSoFar();
-        EXPECT_EQ(First(c.pattern), c.size) << c.pattern;
-        EXPECT_EQ(PlatLookupCountsSoFar().directory_opens - before.directory_opens, c.opens)
-            << c.pattern;
+        PlatLookupCounts counts = {0, 0};
+        PlatFindData d;
+        const PlatLookup found = PlatFindFirstCounted((dir + "/" + c.pattern).c_str(), &d, &counts);
+        EXPECT_EQ(found == kPlatFound ? (int64_t)d.size_low : -1, c.size) << c.pattern;
+        EXPECT_EQ(counts.directory_opens, c.opens) << c.pattern;
     }
 }
 

@@ -55,20 +55,16 @@ PlatModule PlatLoadLibrary(const char *name)
     return (PlatModule)LoadLibraryA(name);
 }
 
-// GetConsoleWindow is a WINAPI function: callers get a plain function that
-// calls it with the right convention.
-static HWND(WINAPI *looked_up_window_fn)();
-
-static PlatWindow CallLookedUpWindowFn()
+PlatProc PlatGetProcAddress(PlatModule module, const char *name)
 {
-    return (PlatWindow)looked_up_window_fn();
+    return (PlatProc)GetProcAddress((HMODULE)module, name);
 }
 
-PlatGetWindowFn PlatGetProcAddress(PlatModule module, const char *name)
+// The function is a WINAPI one, and is called so.
+PlatWindow PlatCallWindowProc(PlatProc proc)
 {
-    looked_up_window_fn = reinterpret_cast<HWND(WINAPI *)()>(
-        reinterpret_cast<void *>(GetProcAddress((HMODULE)module, name)));
-    return looked_up_window_fn ? CallLookedUpWindowFn : nullptr;
+    const auto get_window = reinterpret_cast<HWND(WINAPI *)()>(proc);
+    return (PlatWindow)get_window();
 }
 
 void PlatFreeLibrary(PlatModule module)

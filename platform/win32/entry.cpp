@@ -19,34 +19,33 @@ enum {
     kArgumentBytes = 4 * kCommandLineUnits,
 };
 
-// The arguments in UTF-8, for the whole run.
+// The arguments in UTF-8, for the whole run: on the stack of wmain.
 struct Utf8Arguments {
     char *argv[kCommandLineUnits + 1];
     char text[kArgumentBytes];
 };
 
-Utf8Arguments g_arguments;
-
 }  // namespace
 
 int wmain(int argc, wchar_t **argv)
 {
+    Utf8Arguments arguments;
     if (argc < 0 || argc > kCommandLineUnits)
         return kOutcomeUnexpected;
     int32_t used = 0;
     for (int i = 0; i < argc; i++) {
-        const int32_t n = Utf16ToUtf8(argv[i], g_arguments.text + used, kArgumentBytes - used);
+        const int32_t n = Utf16ToUtf8(argv[i], arguments.text + used, kArgumentBytes - used);
         if (n < 0)
             return kOutcomeUnexpected;  // beyond any command line Windows passes
-        g_arguments.argv[i] = g_arguments.text + used;
+        arguments.argv[i] = arguments.text + used;
         used += n + 1;
     }
-    g_arguments.argv[argc] = nullptr;
-    return PairvexMain(argc, g_arguments.argv);
+    arguments.argv[argc] = nullptr;
+    return PairvexMain(argc, arguments.argv);
 }
 
 // The start-up passes the arguments as typed: patterns reach the program
-// unexpanded.
+// unexpanded.  The run-time library reads this variable of the program's.
 extern "C" {
 int _dowildcard = 0;
 }

@@ -13,22 +13,6 @@
 
 namespace {
 
-enum {
-    kPathUnits = 32768,  // the longest path Windows takes, terminator included
-    kPrefixUnits = 8,    // room for "\\?\UNC\" before a full path
-};
-
-// The lookup's buffers: the name as given, and its full form with room for
-// the long-path prefix in front; and which of the two shows the name as the
-// system reads it.
-struct LookupBuffers {
-    wchar_t given[kPathUnits];
-    wchar_t full[kPrefixUnits + kPathUnits];
-    const wchar_t *as_read;
-};
-
-LookupBuffers g_lookup;
-
 bool StartsWith(const wchar_t *text, const wchar_t *start)
 {
     while (*start && *text == *start) {
@@ -65,27 +49,27 @@ bool IsDotEntry(const wchar_t *name)
 
 }  // namespace
 
-const wchar_t *PlatLookupName(const char *path)
+const wchar_t *PlatLookupName(const char *path, LookupBuffers *b)
 {
-    g_lookup.as_read = nullptr;
-    if (Utf8ToUtf16(path, g_lookup.given, kPathUnits) < 0)
+    b->as_read = nullptr;
+    if (Utf8ToUtf16(path, b->given, kPathUnits) < 0)
         return nullptr;
     // Names already in the \\?\ or \\.\ form go to the system as they are,
     // and it reads them so.
-    g_lookup.as_read = g_lookup.given;
-    if (StartsWith(g_lookup.given, L"\\\\?\\") || StartsWith(g_lookup.given, L"\\\\.\\"))
-        return g_lookup.given;
-    wchar_t *full = g_lookup.full + kPrefixUnits;
-    const DWORD n = GetFullPathNameW(g_lookup.given, kPathUnits, full, nullptr);
+    b->as_read = b->given;
+    if (StartsWith(b->given, L"\\\\?\\") || StartsWith(b->given, L"\\\\.\\"))
+        return b->given;
+    wchar_t *full = b->full + kPrefixUnits;
+    const DWORD n = GetFullPathNameW(b->given, kPathUnits, full, nullptr);
     // Any other name the system reads in its full form, whichever form the
     // lookup is given: "/" made "\", "." and ".." taken out, trailing dots
     // and spaces cut, so that "a\b*\." and "a/b*/x/.." are the pattern "b*".
     if (n > 0 && n < kPathUnits)
-        g_lookup.as_read = full;
+        b->as_read = full;
     // Below MAX_PATH (or with no full form at all, as for "") the lookup
     // takes the name as it was given, as it always has.
     if (n < MAX_PATH)
-        return g_lookup.given;
+        return b->given;
     if (n >= kPathUnits)
         return nullptr;  // longer than any path Windows takes
     if (StartsWith(full, L"\\\\?\\") || StartsWith(full, L"\\\\.\\"))
@@ -99,10 +83,12 @@ const wchar_t *PlatLookupName(const char *path)
 PlatLookup PlatFindFirst(const char *path, PlatFindData *data)
 {
     // A failed lookup, whatever its reason, means that nothing matches.
-    const wchar_t *name = PlatLookupName(path);
+    // On the stack: a lookup holds on to nothing.
+    LookupBuffers b;
+    const wchar_t *name = PlatLookupName(path, &b);
     if (!name)
         return kPlatNotFound;
-    data->last_component_wild = LastComponentWild(g_lookup.as_read);
+    data->last_component_wild = LastComponentWild(b.as_read);
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(name, &found);
     if (search == INVALID_HANDLE_VALUE)

@@ -3,11 +3,25 @@
 #ifndef PAIRVEX_FILES_WIN32_H
 #define PAIRVEX_FILES_WIN32_H
 
-// The UTF-16 name that PlatFindFirst gives FindFirstFileW for a UTF-8 path:
-// the path as given, or for a full path of MAX_PATH characters or more its
-// full form with the \\?\ prefix (\\?\UNC\ for a share).  0 when the path is
-// not UTF-8 or longer than Windows allows.  Valid until the next call.
-const wchar_t *PlatLookupName(const char *path);
+enum {
+    kPathUnits = 32768,  // the longest path Windows takes, terminator included
+    kPrefixUnits = 8,    // room for "\\?\UNC\" before a full path
+};
+
+// A lookup's buffers: the name as given, and its full form with room for
+// the long-path prefix in front; and which of the two shows the name as the
+// system reads it.
+struct LookupBuffers {
+    wchar_t given[kPathUnits];
+    wchar_t full[kPrefixUnits + kPathUnits];
+    const wchar_t *as_read;
+};
+
+// The UTF-16 name that PlatFindFirst gives FindFirstFileW for a UTF-8 path,
+// in buffers: the path as given, or for a full path of MAX_PATH characters
+// or more its full form with the \\?\ prefix (\\?\UNC\ for a share).  0
+// when the path is not UTF-8 or longer than Windows allows.
+const wchar_t *PlatLookupName(const char *path, LookupBuffers *buffers);
 
 // Whether the run-time library reads the whole of a TZ value: three letters,
 // the hours west of UTC (0 to 24, with "+" or "-" in front or nothing) with

@@ -319,27 +319,36 @@ TEST_F(Win32WideLookupTest, LongPathsAbsoluteRelativeAndPatterns)
     SetCurrentDirectoryW(cwd);
 }
 
+// The name as the lookup gives it to the system, as UTF-8; "(none)" for
+// no name.
+std::string LookupName(const std::string &path)
+{
+    static LookupBuffers buffers;
+    const wchar_t *name = PlatLookupName(path.c_str(), &buffers);
+    return name ? Utf8(name) : "(none)";
+}
+
 TEST(Win32LookupName, PrefixOnlyForFullPathsOfMaxPathOrMore)
 {
     const std::string a256(256, 'a');
     // "C:\" and 256 characters: 259, still as given (slashes and all).
-    EXPECT_EQ(Utf8(PlatLookupName(("C:/" + a256).c_str())), "C:/" + a256);
+    EXPECT_EQ(LookupName("C:/" + a256), "C:/" + a256);
     // 260 and more: the full form with the prefix.
-    EXPECT_EQ(Utf8(PlatLookupName(("C:/" + a256 + "b").c_str())), "\\\\?\\C:\\" + a256 + "b");
-    EXPECT_EQ(Utf8(PlatLookupName(("C:\\x\\..\\" + a256 + "/./b*").c_str())),
+    EXPECT_EQ(LookupName("C:/" + a256 + "b"), "\\\\?\\C:\\" + a256 + "b");
+    EXPECT_EQ(LookupName("C:\\x\\..\\" + a256 + "/./b*"),
               "\\\\?\\C:\\" + a256 + "\\b*");
     // A share: \\?\UNC\server\share\...
-    EXPECT_EQ(Utf8(PlatLookupName(("\\\\server\\share\\" + a256).c_str())),
+    EXPECT_EQ(LookupName("\\\\server\\share\\" + a256),
               "\\\\?\\UNC\\server\\share\\" + a256);
     // Already in the long form: unchanged.
-    EXPECT_EQ(Utf8(PlatLookupName(("\\\\?\\C:\\" + a256 + "/x").c_str())), "\\\\?\\C:\\" + a256 + "/x");
-    EXPECT_EQ(Utf8(PlatLookupName(("\\\\.\\C:\\" + a256 + "/x").c_str())), "\\\\.\\C:\\" + a256 + "/x");
+    EXPECT_EQ(LookupName("\\\\?\\C:\\" + a256 + "/x"), "\\\\?\\C:\\" + a256 + "/x");
+    EXPECT_EQ(LookupName("\\\\.\\C:\\" + a256 + "/x"), "\\\\.\\C:\\" + a256 + "/x");
     // The long form typed with slashes: its full form, with no second prefix.
-    EXPECT_EQ(Utf8(PlatLookupName(("//?/C:/" + a256).c_str())), "\\\\?\\C:\\" + a256);
-    EXPECT_EQ(Utf8(PlatLookupName("")), "");
-    EXPECT_EQ(PlatLookupName("\xff"), nullptr);
+    EXPECT_EQ(LookupName("//?/C:/" + a256), "\\\\?\\C:\\" + a256);
+    EXPECT_EQ(LookupName(""), "");
+    EXPECT_EQ(LookupName("\xff"), "(none)");
     // Longer than any path Windows takes.
-    EXPECT_EQ(PlatLookupName(("C:\\" + std::string(40000, 'a')).c_str()), nullptr);
+    EXPECT_EQ(LookupName("C:\\" + std::string(40000, 'a')), "(none)");
 }
 
 }  // namespace

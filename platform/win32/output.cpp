@@ -24,14 +24,13 @@ enum {
     kChunkUnits = 4096,
 };
 
-// The formatted text and the pieces it is written in.
+// The formatted text and the pieces it is written in, on the stack of the
+// write: nothing is kept between writes.
 struct WideOutput {
     char text[kTextBytes];
     wchar_t units[kChunkUnits + 2];   // a step adds at most two units
     char bytes[2 * (kChunkUnits + 2)];  // a double-byte code page takes two a unit
 };
-
-WideOutput g_output;
 
 // The console behind standard output, 0 when it goes elsewhere.
 HANDLE OutputConsole()
@@ -64,29 +63,29 @@ int StreamBytes(const char *text, int count)
 
 // Standard output is not a console: the units in the ANSI code page, into
 // the stream, which turns each "\n" into "\r\n" as for any other text.
-bool StreamUnits(const wchar_t *units, int32_t count)
+bool StreamUnits(WideOutput *out, int32_t count)
 {
     if (count == 0)
         return true;
-    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units, count, g_output.bytes,
-                                      sizeof g_output.bytes, "?", nullptr);
-    return n > 0 && StreamBytes(g_output.bytes, n) == n;
+    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, out->units, count, out->bytes,
+                                      sizeof out->bytes, "?", nullptr);
+    return n > 0 && StreamBytes(out->bytes, n) == n;
 }
 
 // Writes UTF-8 text through UTF-16 a piece at a time: to the console (every
 // "\n" as "\r\n", as the stream would put it), or else into the stream.
-bool WriteWide(HANDLE console, const char *text, int32_t length)
+bool WriteWide(HANDLE console, WideOutput *out, int32_t length)
 {
     int32_t used = 0;
     for (int32_t i = 0; i < length;) {
         uint32_t code = 0;
-        const int32_t n = DecodeUtf8(text + i, length - i, &code);
+        const int32_t n = DecodeUtf8(out->text + i, length - i, &code);
         if (console && code == '\n')
-            g_output.units[used++] = L'\r';
-        used += EncodeUtf16(code, g_output.units + used);
+            out->units[used++] = L'\r';
+        used += EncodeUtf16(code, out->units + used);
         i += n;
         if (used >= kChunkUnits || i == length) {
-            if (console ? !WriteUnits(console, g_output.units, used) : !StreamUnits(g_output.units, used))
+            if (console ? !WriteUnits(console, out->units, used) : !StreamUnits(out, used))
                 return false;
             used = 0;
         }
@@ -98,31 +97,32 @@ bool WriteWide(HANDLE console, const char *text, int32_t length)
 
 int OutVPrintf(const char *format, va_list args)
 {
+    WideOutput out;
     va_list copy;
     va_copy(copy, args);
-    const int n = vsnprintf(g_output.text, sizeof g_output.text, format, copy);
+    const int n = vsnprintf(out.text, sizeof out.text, format, copy);
     va_end(copy);
     // Too long to hold: formatted again, straight into the stream.
-    if (n < 0 || n >= (int)sizeof g_output.text)
+    if (n < 0 || n >= (int)sizeof out.text)
         return vfprintf(stdout, format, args);
     // ASCII, and anything that is not UTF-8: the bytes as they are, through
     // the stream.
-    if (IsAscii(g_output.text, n) || !IsUtf8(g_output.text, n))
-        return StreamBytes(g_output.text, n);
+    if (IsAscii(out.text, n) || !IsUtf8(out.text, n))
+        return StreamBytes(out.text, n);
     HANDLE console = OutputConsole();
     if (console) {
         // After whatever the stream still holds.
         fflush(stdout);
-        return WriteWide(console, g_output.text, n) ? n : -1;
+        return WriteWide(console, &out, n) ? n : -1;
     }
     // Where the ANSI code page is UTF-8 the text is already in it, but for
     // a lone surrogate, which is U+FFFD there as in any other program's
     // output.
     if (GetACP() == CP_UTF8) {
-        ReplaceSurrogates(g_output.text, n);
-        return StreamBytes(g_output.text, n);
+        ReplaceSurrogates(out.text, n);
+        return StreamBytes(out.text, n);
     }
-    return WriteWide(nullptr, g_output.text, n) ? n : -1;
+    return WriteWide(nullptr, &out, n) ? n : -1;
 }
 
 void OutPutChar(char c)
