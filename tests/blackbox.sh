@@ -92,16 +92,16 @@ check "unknown switches ignored" 0 '0' -x small -help same5 -
 
 # Standard output that cannot be written still leaves the verdict.
 run small big /v >&- 2>/dev/null; rc=$?
-expect_code "closed stdout" 2 $rc
+expect_exit "closed stdout" 2 $rc
 run big small /v >/dev/full 2>/dev/null; rc=$?
-expect_code "full device" 1 $rc
+expect_exit "full device" 1 $rc
 if [ -z "$runner" ]; then
     # A pipe whose reader is gone before the first write: the write fails
     # (no SIGPIPE ending the run with 141) and the verdict stays the code.
     perl -e 'pipe(R, W) or die; close R; open(STDOUT, ">&W") or die; close W; exec @ARGV' \
         "$prog" small big /v 2>/dev/null
     rc=$?
-    expect_code "reader gone" 2 $rc
+    expect_exit "reader gone" 2 $rc
 fi
 
 if [ -z "$runner" ]; then
@@ -159,9 +159,9 @@ if [ -z "$runner" ]; then
         expect_output "enough memory for a comparison" 2 '2' limited small big
         expect_output "out of memory reading a directory" 255 '255' limited "$many/*" small
         if grep -q -x "pairvex: $many/\*: Cannot allocate memory" err.txt; then
-            count_result "the reason on standard error" 1
+            ok "the reason on standard error"
         else
-            count_result "the reason on standard error" 0 "$(cat err.txt)"
+            fail "the reason on standard error" "$(cat err.txt)"
         fi
     fi
 else
@@ -206,5 +206,4 @@ else
     check "file before \\." 1 '1' 'pat\zz.txt\.' empty
 fi
 
-echo "blackbox: $passed passed, $failures failed"
-[ "$failures" = 0 ]
+finish blackbox

@@ -123,7 +123,7 @@ prefix=$(winpath '')
 abs300=$(winpath "$(mkpath 300 ${#prefix})")
 abs1000=$(winpath "$(mkpath 1000 ${#prefix})")
 [ ${#rel300} = 300 ] && [ ${#rel1000} = 1000 ] && [ ${#abs300} = 300 ] && [ ${#abs1000} = 1000 ] ||
-    count_result "path lengths" 0 "${#rel300} ${#rel1000} ${#abs300} ${#abs1000}"
+    fail "path lengths" "${#rel300} ${#rel1000} ${#abs300} ${#abs1000}"
 check "relative path of 300" 1 "File $rel300 (11) is larger than b.txt (5) (1)\n" "$rel300" b.txt /v
 check "relative path of 1,000" 2 "File b.txt (5) is smaller than $rel1000 (11) (2)\n" b.txt "$rel1000" /v
 check "absolute path of 300" 1 "File $(lit "$abs300") (11) is larger than b.txt (5) (1)\n" "$abs300" b.txt /v
@@ -141,5 +141,4 @@ mkdir -p "$cyr/$cyr/$cyr" && printf 1234 >"$cyr/$cyr/$cyr/я.txt"
 q=$(printf '?%.0s' $(seq 1 100))
 check "long path of Cyrillic names" 2 "File $q\\\\$q\\\\$q\\\\?.txt (4) is smaller than b.txt (5) (2)\n" "$cyr\\$cyr\\$cyr\\я.txt" b.txt /v
 
-echo "blackbox_unicode: $passed passed, $failures failed"
-[ "$failures" = 0 ]
+finish blackbox_unicode

@@ -67,4 +67,4 @@ expect_completion "long options" "--help --version" --
 expect_completion "file names" "alpha.txt alps" al
 expect_completion "a file after a switch" "beta.txt" /v b
 expect_completion "an absolute path" "$work/files/alpha.txt $work/files/alps" "$work/files/al"
-exit $failed
+finish

@@ -44,4 +44,4 @@ console 2 "$dir\\b.txt" "$dir\\😀.txt" /v
 check "emoji read back" "^ 0\\|File $re_dir\\\\b\\.txt \\(5\\) is smaller than $re_dir\\\\😀\\.txt \\(9\\) \\(2\\)\$"
 
 [ $failed = 0 ] || printf '%s' "$transcripts"
-exit $failed
+finish

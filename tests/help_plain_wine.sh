@@ -55,7 +55,7 @@ done
 # the program's standard input and error, and its keyboard is there, but
 # standard output goes to a file or to NUL.  The driver ends a program
 # that outlives the limit.
-[ -n "$tools" ] || exit $failed
+[ -n "$tools" ] || finish
 # in_console NAME CODE WHERE ARGS...: WHERE is a file, or NUL
 in_console() {
     local name=$1 code=$2 where=$3 rc
@@ -77,4 +77,4 @@ in_console "in a console, /? to a file" 0 "$work/out" /?
 in_console "in a console, a missing name, to a file" 3 "$work/out" onlyone
 in_console "in a console, /? to NUL" 0 NUL /?
 
-exit $failed
+finish

@@ -68,4 +68,4 @@ check_zip() {  # ZIP RUN(0/1) NAME
 }
 check_zip "$(ls "$win32"/Pairvex-*-win32.zip)" "${PAIRVEX_RUN_WIN32:-1}" win32
 check_zip "$(ls "$win64"/Pairvex-*-win64.zip)" 1 win64
-exit $failed
+finish

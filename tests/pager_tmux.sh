@@ -586,4 +586,4 @@ else
 fi
 
 [ $failed = 0 ] || { echo "--- last screen"; cat "$work/screen"; }
-exit $failed
+finish

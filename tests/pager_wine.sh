@@ -64,4 +64,4 @@ expect_exit "80x2" 0 $?
 check "80x2: the header above the first prompt" 1 '^ 0\|           Pairvex v1\.00$'
 
 [ $failed = 0 ] || cat "$work/t"
-exit $failed
+finish

@@ -38,4 +38,4 @@ expect_exit "no file names" 3 $?
 check "no file names: the prompt row blanked" 1 '^36\|$'
 
 [ $failed = 0 ] || cat "$work/t"
-exit $failed
+finish

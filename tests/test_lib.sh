@@ -1,30 +1,38 @@
 # Sourced by the test scripts: how a check is reported, and how a script
 # waits for something to happen instead of sleeping for a guessed time.
 #
-#   ok NAME, fail NAME      one line each; after any fail, failed is 1
+# Every check reports one line, "ok   NAME" or "FAIL NAME: WHY", and is
+# counted; finish ends the script with a summary and its status.
+#   ok NAME, fail NAME [WHY]
 #   expect NAME COMMAND...  ok when the command succeeds, else fail
 #   expect_exit NAME WANTED GOT
 #                           ok when the exit code GOT is WANTED, else fail
-#   wait_until COMMAND...   runs the command every 50 ms until it succeeds;
-#                           false after WAIT_SECONDS (5) seconds
-#   screen_of FILE N        screen N of a Wine console driver transcript
-#   expect_on_screen NAME FILE N PATTERN
-#                           ok when a line of that screen matches PATTERN
-#                           (grep -E)
-#
-# The tables of runs count instead, and name only what fails:
 #   expect_output NAME CODE EXPECTED COMMAND...
 #                           the command exits with CODE and writes exactly
 #                           EXPECTED (printf %b text; each "\n" arrives as
 #                           "\r\n" when CRLF=1) to standard output, kept in
-#                           out.bin in the current directory
-#   expect_code NAME CODE GOT   GOT is CODE
-# passed and failures are the counts.
-failed=0
-passed=0 failures=0
+#                           out.bin (standard error in err.txt) in the
+#                           current directory
+#   expect_on_screen NAME FILE N PATTERN
+#                           ok when a line of screen N of a Wine console
+#                           driver transcript matches PATTERN (grep -E)
+#   finish [LABEL]          "LABEL: P passed, F failed", then exits with 1
+#                           when a check failed, else 0
+# passed and failures are the counts; failed is 1 after any fail.
+#   wait_until COMMAND...   runs the command every 50 ms until it succeeds;
+#                           false after WAIT_SECONDS (5) seconds
+#   screen_of FILE N        screen N of a Wine console driver transcript
+failed=0 passed=0 failures=0
 
-ok() { echo "ok   $1"; }
-fail() { echo "FAIL $1"; failed=1; }
+ok() {
+    echo "ok   $1"
+    passed=$((passed + 1))
+}
+fail() {
+    echo "FAIL $1${2:+: $2}"
+    failures=$((failures + 1))
+    failed=1
+}
 
 expect() {
     local name=$1
@@ -33,7 +41,12 @@ expect() {
 }
 
 expect_exit() {
-    if [ "$3" = "$2" ]; then ok "$1: exit $2"; else fail "$1: exit $3 (want $2)"; fi
+    if [ "$3" = "$2" ]; then ok "$1: exit $2"; else fail "$1" "exit $3 (want $2)"; fi
+}
+
+finish() {
+    echo "${1:-$(basename "$0" .sh)}: $passed passed, $failures failed"
+    exit $failed
 }
 
 wait_until() {
@@ -54,15 +67,6 @@ expect_on_screen() {
     if screen_of "$2" "$3" | grep -q -E -- "$4"; then ok "$1"; else fail "$1"; fi
 }
 
-count_result() {  # NAME OK? WHY
-    if [ "$2" = 1 ]; then
-        passed=$((passed + 1))
-    else
-        failures=$((failures + 1))
-        echo "FAIL $1: $3"
-    fi
-}
-
 expect_output() {
     local name=$1 code=$2 expected=$3 rc
     shift 3
@@ -74,14 +78,10 @@ expect_output() {
         printf '%b' "$expected" >want.bin
     fi
     if [ "$rc" = "$code" ] && cmp -s out.bin want.bin; then
-        count_result "$name" 1
+        ok "$name"
     else
-        count_result "$name" 0 "exit $rc (want $code)"
+        fail "$name" "exit $rc (want $code)"
         echo "  got:  $(od -c out.bin | head -5)"
         echo "  want: $(od -c want.bin | head -5)"
     fi
-}
-
-expect_code() {
-    if [ "$3" = "$2" ]; then count_result "$1" 1; else count_result "$1" 0 "exit $3 (want $2)"; fi
 }

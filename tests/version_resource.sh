@@ -52,4 +52,4 @@ else
     echo "not checked: well-formed manifest (no xmllint)"
 fi
 [ $failed = 0 ] || printf '%s\n' "$rc"
-exit $failed
+finish
