@@ -12,7 +12,7 @@ root=$PWD
 own_files() {
     sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$1/compile_commands.json" | sort -u |
         sed -n "s|^$root/||p" | grep -E '^(compare|console|fileinfo|help|platform)/' |
-        grep -v -E '_test\.cpp$|^platform/fake/|/console_probe\.cpp$'
+        grep -v -E '_test\.cpp$|^platform/fake/'
 }
 
 # One file per clang-tidy run, as many at once as there are cores; any
