@@ -31,17 +31,18 @@ int PairvexMain(int argc, char **argv)
     Options options;
     const char *file1;
     const char *file2;
+    const HelpLines help = HelpLinesOf(PlatUnixHelp() ? kHelpUnix : kHelpWindows);
     switch (WalkArguments(argc, argv, PlatSlashNamesAreFiles(), PlatLongOptions(), &options,
                           &file1, &file2)) {
     case kWalkCompare:
         return CompareFiles(&options, file1, file2);
     case kWalkHelp:
-        ShowHelp(HelpLines, kHelpLineCount, kHelpHeaderAttr);
+        ShowHelp(help.line, kHelpLineCount, kHelpHeaderAttr);
         return EndOfText(0);  // the help asked for is no verdict
     case kWalkTooFew:
         // A run that compared nothing must not read as "Files match": a
         // missing name is a file-name error, like a file not found.
-        ShowHelp(HelpLines, kHelpLineCount, kHelpHeaderAttr);
+        ShowHelp(help.line, kHelpLineCount, kHelpHeaderAttr);
         return EndOfText(kOutcomeNotFound);
     case kWalkTooMany:
         ReportTooMany();

@@ -7,9 +7,18 @@ enum {
     kHelpHeaderAttr = 0x10,   // the header bar's background: blue
 };
 
-// The help text, one entry a line, without line ends; entry 0 is the
-// header bar's caption.  Constant, for the whole run.
-extern const char *const HelpLines[kHelpLineCount];
+// Whose help text: the one for batch files, or the one for Linux shells.
+enum HelpSystem { kHelpWindows, kHelpUnix, kHelpSystemCount };
+
+// The help text of both systems, a line a row, without line ends; line 0 is
+// the header bar's caption.  Constant, for the whole run.
+extern const char *const kHelpText[kHelpLineCount][kHelpSystemCount];
+
+// One system's help text, a line an entry, as the pager takes it.
+struct HelpLines {
+    const char *line[kHelpLineCount];
+};
+HelpLines HelpLinesOf(HelpSystem system);
 
 // Takes the screen, pages the lines until the user quits, and gives the
 // screen back (ScreenOpen, ScreenClose).  Where there is no screen to page

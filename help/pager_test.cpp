@@ -32,6 +32,9 @@ const char *Name(Screen s)
     return s == kConsole ? "console" : "terminal";
 }
 
+// The help text this program's screen shows: Linux's on a terminal.
+const HelpLines kHelp = HelpLinesOf(kFakeTerminal ? kHelpUnix : kHelpWindows);
+
 std::string Trimmed(const char *text)
 {
     std::string s = text;
@@ -78,7 +81,7 @@ protected:
         // As ShowHelp runs it.
         if (!ScreenOpen())
             return -1;
-        const int quit = PageText(HelpLines, kHelpLineCount, kHelpHeaderAttr);
+        const int quit = PageText(kHelp.line, kHelpLineCount, kHelpHeaderAttr);
         ScreenClose();
         return quit;
     }
@@ -90,7 +93,7 @@ protected:
         Fresh(kScreens[0]);
         for (auto &k : typed)
             fake.typed_later.push_back(k);
-        ShowHelp(HelpLines, kHelpLineCount, kHelpHeaderAttr);
+        ShowHelp(kHelp.line, kHelpLineCount, kHelpHeaderAttr);
     }
 
     // The screen at the n-th wait for a key.
@@ -100,7 +103,7 @@ protected:
     static void ExpectLines(const FakeConsole &s, int row, int first, int last)
     {
         for (int i = first; i <= last; i++, row++)
-            EXPECT_EQ(s.Row(row), Trimmed(HelpLines[i])) << "row " << row << " line " << i;
+            EXPECT_EQ(s.Row(row), Trimmed(kHelp.line[i])) << "row " << row << " line " << i;
     }
 
     static void ExpectView(const FakeConsole &s, const View &v)
@@ -186,7 +189,7 @@ TEST_F(PagerTest, OtherKeysScrollOn)
             Run(screen, 25, {k, kEsc});
             const FakeConsole &end = Shown(1);
             ExpectLines(end, 11, 23, 35);
-            EXPECT_EQ(end.Row(10), Trimmed(HelpLines[22]));
+            EXPECT_EQ(end.Row(10), Trimmed(kHelp.line[22]));
             EXPECT_EQ(end.Row(24), kEndPrompt);
         }
     }
@@ -289,7 +292,7 @@ TEST_F(PagerTest, FourteenRowsPromptAfterEveryTwelveLines)
     for (int n = 0; n < 3; n++) {
         const FakeConsole &s = Shown(n);
         EXPECT_EQ(s.Row(s.y), kMore) << n;
-        EXPECT_EQ(s.Row(s.y - 1), Trimmed(HelpLines[11 + 12 * n])) << n;
+        EXPECT_EQ(s.Row(s.y - 1), Trimmed(kHelp.line[11 + 12 * n])) << n;
     }
     EXPECT_EQ(Shown(3).Row(12), kEndPrompt);
 }
@@ -316,7 +319,7 @@ TEST_F(PagerTest, FunctionKeySecondCodeIsDroppedByTheNextPrompt)
     ONLY_ON(kConsole);
     Run(kConsole, 14, {{0, 59}, kEsc});
     ASSERT_EQ(fake.screens.size(), 2u);  // the 59 did not answer the prompt
-    EXPECT_EQ(Shown(1).Row(Shown(1).y - 1), Trimmed(HelpLines[23]));
+    EXPECT_EQ(Shown(1).Row(Shown(1).y - 1), Trimmed(kHelp.line[23]));
 }
 
 TEST_F(PagerTest, KeysTypedAheadAreDropped)
@@ -360,10 +363,10 @@ TEST_F(PagerTest, TinyWindowPagesOneLineAtATime)
         SCOPED_TRACE(Name(screen));
         EXPECT_EQ(Run(screen, 2, {kEnter, kEnter, kEsc}), 27);
         ASSERT_EQ(fake.screens.size(), 3u);
-        EXPECT_EQ(Shown(0).Row(0), Trimmed(HelpLines[0]));
+        EXPECT_EQ(Shown(0).Row(0), Trimmed(kHelp.line[0]));
         EXPECT_EQ(Shown(0).Row(1), kMore);
         EXPECT_EQ(Shown(2).Row(Shown(2).y), kMore);
-        EXPECT_EQ(Shown(2).Row(Shown(2).y - 1), Trimmed(HelpLines[2]));
+        EXPECT_EQ(Shown(2).Row(Shown(2).y - 1), Trimmed(kHelp.line[2]));
     }
 }
 
@@ -371,7 +374,7 @@ TEST_F(PagerTest, TinyWindowPagesOneLineAtATime)
 // bar padded to 79) cut into rows, each without its trailing blanks.
 std::vector<std::string> RowsOfLine(int i, int columns)
 {
-    std::string text = HelpLines[i];
+    std::string text = kHelp.line[i];
     if (i == 0)
         text.resize(std::max<size_t>(text.size(), 79), ' ');
     std::vector<std::string> rows;
@@ -385,20 +388,26 @@ std::vector<std::string> RowsOfLine(int i, int columns)
 struct Layout {
     int columns, rows;
     std::vector<int> starts;
+    std::vector<int> unix_starts;  // of the Linux text, where its lines wrap otherwise
 };
 const Layout kLayouts[] = {
-    {80, 25, {0, 23}},
-    {80, 14, {0, 12, 24, 36}},
-    {79, 25, {0, 23}},
-    {300, 60, {0, 36}},
-    {78, 25, {0, 22}},
-    {40, 12, {0, 6, 14, 21, 28, 35}},
-    {45, 14, {0, 8, 18, 27, 35}},
-    {30, 14, {0, 5, 14, 21, 28, 35}},
-    {24, 30, {0, 15, 29}},
+    {80, 25, {0, 23}, {}},
+    {80, 14, {0, 12, 24, 36}, {}},
+    {79, 25, {0, 23}, {}},
+    {300, 60, {0, 36}, {}},
+    {78, 25, {0, 22}, {}},
+    {40, 12, {0, 6, 14, 21, 28, 35}, {0, 6, 13, 20, 27, 34}},
+    {45, 14, {0, 8, 18, 27, 35}, {}},
+    {30, 14, {0, 5, 14, 21, 28, 35}, {0, 4, 11, 17, 23, 31}},
+    {24, 30, {0, 15, 29}, {0, 14, 28}},
     {80, 2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
-             19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36}},
+             19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36}, {}},
 };
+// The page starts of a layout for the text this program shows.
+const std::vector<int> &Starts(const Layout &l)
+{
+    return kFakeTerminal && !l.unix_starts.empty() ? l.unix_starts : l.starts;
+}
 std::string Name(const Layout &l)
 {
     return std::to_string(l.columns) + "x" + std::to_string(l.rows);
@@ -424,17 +433,18 @@ TEST_F(PagerTest, PagesCountScreenRows)
     for (Screen screen : kScreens) {
         for (const Layout &l : kLayouts) {
             SCOPED_TRACE(std::string(Name(screen)) + ": " + Name(l));
-            std::vector<Keys> typed(l.starts.size() - 1, kPgDn);
+            const std::vector<int> &starts = Starts(l);
+            std::vector<Keys> typed(starts.size() - 1, kPgDn);
             typed.push_back(kEsc);
             EXPECT_EQ(Run(screen, l.rows, typed, l.columns), 27);
             ASSERT_EQ(fake.screens.size(), typed.size());
-            for (size_t page = 0; page < l.starts.size(); page++) {
+            for (size_t page = 0; page < starts.size(); page++) {
                 SCOPED_TRACE("page " + std::to_string(page));
                 const FakeConsole &s = Shown(page);
-                const bool last = page + 1 == l.starts.size();
-                const int end = last ? kHelpLineCount : l.starts[page + 1];
+                const bool last = page + 1 == starts.size();
+                const int end = last ? kHelpLineCount : starts[page + 1];
                 int row = 0;
-                for (int i = l.starts[page]; i < end; i++) {
+                for (int i = starts[page]; i < end; i++) {
                     for (const std::string &text : RowsOfLine(i, l.columns))
                         ASSERT_EQ(s.Row(row++), text) << "line " << i;
                 }
@@ -461,7 +471,7 @@ TEST_F(PagerTest, ScrollingOnKeepsEveryRow)
             EXPECT_EQ(Run(screen, l.rows, {kEnter, kEsc}, l.columns), 27);
             ASSERT_EQ(fake.screens.size(), 2u);
             std::vector<std::string> expected;
-            const int end = l.starts.size() > 2 ? l.starts[2] : kHelpLineCount;
+            const int end = Starts(l).size() > 2 ? Starts(l)[2] : kHelpLineCount;
             for (int i = 0; i < end; i++) {
                 for (const std::string &text : RowsOfLine(i, l.columns))
                     expected.push_back(text);
@@ -520,11 +530,11 @@ TEST_F(PagerTest, NoConsoleToQuery)
     // Rows fall back to 24: pages of 22 lines.
     fake.console.readable = false;
     fake.typed_later.push_back(kEsc);
-    EXPECT_EQ(PageText(HelpLines, kHelpLineCount, kHelpHeaderAttr), 27);
-    const std::string expected_start = std::string(HelpLines[0]) + std::string(79 - 24, ' ') + "\n";
+    EXPECT_EQ(PageText(kHelp.line, kHelpLineCount, kHelpHeaderAttr), 27);
+    const std::string expected_start = std::string(kHelp.line[0]) + std::string(79 - 24, ' ') + "\n";
     EXPECT_EQ(fake.out.substr(0, expected_start.size()), expected_start);
-    EXPECT_NE(fake.out.find(std::string(HelpLines[21]) + "\n" + kMore + "\n"), std::string::npos);
-    EXPECT_EQ(fake.out.find(HelpLines[22]), std::string::npos);
+    EXPECT_NE(fake.out.find(std::string(kHelp.line[21]) + "\n" + kMore + "\n"), std::string::npos);
+    EXPECT_EQ(fake.out.find(kHelp.line[22]), std::string::npos);
 }
 
 TEST_F(PagerTest, NoText)
@@ -556,9 +566,9 @@ TEST_F(PagerTest, ShowHelpNotPaged)
 {
     fake.help_paged = false;
     fake.keys = {27};
-    ShowHelp(HelpLines, kHelpLineCount, kHelpHeaderAttr);
+    ShowHelp(kHelp.line, kHelpLineCount, kHelpHeaderAttr);
     std::string expected;
-    for (const char *line : HelpLines)
+    for (const char *line : kHelp.line)
         expected += std::string(line) + "\n";
     EXPECT_EQ(fake.out, expected);
     EXPECT_EQ(fake.key_reads, 0);

@@ -1,4 +1,5 @@
-// The command-line conventions of the system the program runs on.
+// The conventions of the system the program runs on: its command line and
+// its help.
 //
 // Linux: platform/posix/entry.cpp; Windows: platform/win32/entry.cpp; the
 // unit tests: platform/fake/fake_platform.cpp.
@@ -13,5 +14,9 @@ bool PlatSlashNamesAreFiles();
 // the system understands them (Linux); false where only the switch table
 // counts (Windows).
 bool PlatLongOptions();
+// True where the help is written for this system's shell users (Linux:
+// its paths, exit statuses and shell lines); false where it is the help of
+// batch files (Windows).
+bool PlatUnixHelp();
 
 #endif

@@ -35,7 +35,10 @@ title_is() {  # TITLE NAME
 }
 more='-- More (PgUp, PgDn, Home, End, Esc quits) --'
 end='-- End - ESC to Close --'
-closing=' Pairvex is free to use and to share, in batch files and shell scripts alike'
+# The help's lines, as it writes them plain: line N (from 1).
+"$prog" /? >"$work/lines"
+line() { sed -n "${1}p" "$work/lines"; }
+closing=$(line 36)
 
 # start COMMAND [COLUMNS ROWS]: a fresh window running COMMAND in bash,
 # then its exit code and stty written to files
@@ -114,7 +117,7 @@ start "echo before-the-help; $set_title; $prog /?"
 expect "first More prompt" wait_until row_is 24 "$more"
 title_is Pairvex "while the help runs"
 expect_row 1 "$header" "header on row 1"
-expect_row 23 " /V          opt_verbose output" "line 23 on row 23"
+expect_row 23 "$(line 23)" "line 23 on row 23"
 tm capture-pane -p -e -N >"$work/colours"
 if grep -q $'^\e\\[97m\e\\[44m           Pairvex v1.00 \\{55\\}' "$work/colours"; then
     ok "header bar bright white on blue"
@@ -124,7 +127,7 @@ fi
 
 tm send-keys NPage
 expect "PgDn reaches the End prompt" wait_until row_is 14 "$end"
-expect_row 1 " Errorlevels:" "PgDn clears and shows line 24 at the top"
+expect_row 1 "$(line 24)" "PgDn clears and shows line 24 at the top"
 tm capture-pane -p -e >"$work/colours"
 if sed -n 14p "$work/colours" | grep -q $'^\e\\[30m\e\\[47m-- End - ESC to Close --'; then
     ok "End prompt black on grey"
@@ -179,7 +182,7 @@ tm send-keys Enter
 prompt_after_line_24() {
     screen
     last=$(grep -n -F -e "$more" "$work/screen" | tail -1 | cut -d: -f1)
-    [ -n "$last" ] && [ "$(row $((last - 1)))" = " Errorlevels:" ]
+    [ -n "$last" ] && [ "$(row $((last - 1)))" = "$(line 24)" ]
 }
 expect "resize: pages of the new height from the next line" wait_until prompt_after_line_24
 tm send-keys Escape
@@ -219,7 +222,7 @@ tm send-keys End
 wait_until row_is 1 "$end"
 tm send-keys Up
 expect "Up at the End screen: lines 25 to 36" \
-    wait_until rows_are 2 " 0            Files match" 12 "$closing" 13 "$more"
+    wait_until rows_are 2 "$(line 26)" 12 "$closing" 13 "$more"
 tm send-keys Home
 wait_until rows_are 1 "$header" 13 "$more"
 tm send-keys -H 1b 4f 50
@@ -232,7 +235,6 @@ exit_is 0 "F1, then Esc"
 
 # A page is counted in screen rows: each is on the screen whole when its
 # prompt asks for a key, from its first row, the header bar's too.
-"$prog" /? >"$work/lines"
 # page_rows FIRST END COLUMNS: the rows that lines FIRST to END-1 of the
 # help take in a window that wide (the header bar 79 wide), as tmux shows
 # them, without trailing blanks.
@@ -253,7 +255,7 @@ page_is() {
     cmp -s "$work/page" "$work/screen"
 }
 start "$prog /?" 40 12
-starts=(0 6 14 21 28 35 36)  # where the pages start; 36: the End prompt
+starts=(0 6 13 20 27 34 36)  # where the pages start; 36: the End prompt
 for ((k = 0; k + 1 < ${#starts[@]}; k++)); do
     first=${starts[k]} end_line=${starts[k + 1]}
     prompt=$more
@@ -301,7 +303,7 @@ wait_until exited
 pages() {
     local name=$1
     start "echo user-line; $2 /?" 80 14
-    wait_until rows_are 12 " Pairvex c:\\tools\\essay.doc d:\\essay.doc /size" 13 "$more" &&
+    wait_until rows_are 12 "$(line 12)" 13 "$more" &&
         cp "$work/screen" "$work/$name.0"
     # Nothing moves without a key: the screen after three times the longest
     # delay the relay adds is the same.
@@ -309,7 +311,7 @@ pages() {
     screen
     if cmp -s "$work/screen" "$work/$name.0"; then ok "$name: nothing moves without a key"; else fail "$name: the screen moved by itself"; fi
     tm send-keys NPage
-    wait_until rows_are 12 " Errorlevels:" 13 "$more" && cp "$work/screen" "$work/$name.1"
+    wait_until rows_are 12 "$(line 24)" 13 "$more" && cp "$work/screen" "$work/$name.1"
     tm send-keys NPage
     wait_until rows_are 12 "$closing" 13 "$more" && cp "$work/screen" "$work/$name.2"
     tm send-keys NPage
@@ -453,8 +455,9 @@ if grep -q -E -- '-- More|quits\) --' "$work/screen"; then
 else
     ok "SIGTERM at a wrapped prompt: both rows blanked"
 fi
-# Bash's word for the signal starts the prompt's first row.
-expect_row 13 Terminated "SIGTERM at a wrapped prompt: the next line where it began"
+# Bash's word for the signal starts the prompt's first row, below the first
+# page's ten rows.
+expect_row 11 Terminated "SIGTERM at a wrapped prompt: the next line where it began"
 start "sh -c \"echo \\\$\\\$ >$work/pid; exec $prog /?\""
 wait_until row_is 24 "$more"
 tm send-keys NPage
@@ -502,14 +505,15 @@ exit_is 0 "Esc and Enter together"
 
 # In a window narrower than the More prompt, the prompt wraps onto a second
 # row; erasing it erases both, so no part of it is left in the text.  (The
-# second page, counted in rows, ends with line 14.)
+# second page, counted in rows, ends with line 11, wrapped.)
 start "$prog /?" 30 14
 wait_until shows_text 'quits) --'
 tm send-keys Enter
 prompt_once() {
     screen
     [ "$(grep -c -F 'quits) --' "$work/screen")" = 1 ] &&
-        [ "$(grep -c -F -- '-- More (' "$work/screen")" = 1 ] && row_is 12 ' Switches'
+        [ "$(grep -c -F -- '-- More (' "$work/screen")" = 1 ] &&
+        row_is 12 "$(line 11 | fold -w 30 | tail -1)"
 }
 expect "narrow window: the wrapped prompt is erased whole" wait_until prompt_once
 tm send-keys Escape

@@ -141,6 +141,11 @@ bool PlatLongOptions()
     return state.long_options;
 }
 
+bool PlatUnixHelp()
+{
+    return state.unix_help;
+}
+
 // ---- standard output ------------------------------------------------------
 
 void FakeStdoutText(const char *text, size_t n)

@@ -65,6 +65,7 @@ struct FakeState {
     int zone_reads = 0;
     bool slash_names_are_files = false;
     bool long_options = false;
+    bool unix_help = false;
 
     // standard output: the text, and whether it lands on the console too
     std::string out;

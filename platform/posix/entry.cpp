@@ -23,3 +23,9 @@ bool PlatLongOptions()
 {
     return true;
 }
+
+// The help speaks of Linux paths, exit statuses and shell lines.
+bool PlatUnixHelp()
+{
+    return true;
+}

@@ -61,3 +61,9 @@ bool PlatLongOptions()
 {
     return false;
 }
+
+// The help of batch files: Windows paths, ERRORLEVEL and FOR /F.
+bool PlatUnixHelp()
+{
+    return false;
+}
