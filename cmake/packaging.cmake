@@ -46,7 +46,18 @@ else()
 date and time, size, or size together with date and time.  It tells which
 of the two is greater as a digit or a sentence on standard output and as
 its exit code, so that shell scripts can test the verdict directly.")
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  if(CMAKE_CROSSCOMPILING)
+    # A package for arm64: dpkg-shlibdeps cannot read a program of another
+    # architecture, so its C library dependency comes from the versions of
+    # the C library's symbols that the program takes (cmake/deb_depends.cmake,
+    # at packaging time).
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+    set(CPACK_PAIRVEX_OBJDUMP ${CMAKE_OBJDUMP})
+    set(CPACK_PAIRVEX_PROGRAM ${CMAKE_BINARY_DIR}/${PAIRVEX_NAME})
+    set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/deb_depends.cmake)
+  else()
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  endif()
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 endif()

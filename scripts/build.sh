@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Builds the Linux program (build/linux/pairvex) and the Windows program
-# for 32-bit and 64-bit Windows (build/win32/Pairvex.exe,
-# build/win64/Pairvex.exe), with their tests; or only the builds named.
+# Builds the Linux program (build/linux/pairvex), the Windows program for
+# 32-bit and 64-bit Windows (build/win32/Pairvex.exe,
+# build/win64/Pairvex.exe) and the Linux program for arm64
+# (build/arm64/pairvex), with their tests; or only the builds named.
 # scripts/install_deps.sh installs what it needs.
-#   scripts/build.sh [linux] [win32] [win64]
+#   scripts/build.sh [linux] [win32] [win64] [arm64]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 builds=("$@")
-[ ${#builds[@]} -gt 0 ] || builds=(linux win32 win64)
-declare -A tools=([linux]=g++ [win32]=i686-w64-mingw32-g++-posix [win64]=x86_64-w64-mingw32-g++-posix)
-declare -A toolchains=([linux]="" [win32]=cmake/mingw_i686.cmake [win64]=cmake/mingw_x86_64.cmake)
+[ ${#builds[@]} -gt 0 ] || builds=(linux win32 win64 arm64)
+declare -A tools=([linux]=g++ [win32]=i686-w64-mingw32-g++-posix [win64]=x86_64-w64-mingw32-g++-posix
+                  [arm64]=aarch64-linux-gnu-g++)
+declare -A toolchains=([linux]="" [win32]=cmake/mingw_i686.cmake [win64]=cmake/mingw_x86_64.cmake
+                       [arm64]=cmake/linux_aarch64.cmake)
 missing=()
 for tool in cmake make; do
     command -v "$tool" >/dev/null || missing+=("$tool")

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the programs and runs every test: unit tests, platform tests, the
 # black-box table and the terminal tests, natively and, for the Windows
-# builds, under Wine; the same Linux tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer; the packages; static analysis; and a short
-# run of each fuzz target (fuzz/run.sh for longer runs).
+# builds, under Wine; the unit, platform and black-box tests and the
+# calendar check of the arm64 build under qemu; the Linux tests built with
+# AddressSanitizer and UndefinedBehaviorSanitizer; the packages; static
+# analysis; and a short run of each fuzz target (fuzz/run.sh for longer
+# runs).
 #
 #   scripts/test.sh            everything
 #   scripts/test.sh --quick    the Linux build and its unit, platform and
@@ -79,13 +81,18 @@ fi
 # The tests' own Wine server ends with them; another prefix's is the user's.
 [ "$WINEPREFIX" = "$own_prefix" ] && { wineserver -k 2>/dev/null || true; }
 
+echo "== Linux on arm64, under user-mode emulation (qemu)"
+# The terminal tests drive the program in tmux, and the race test needs
+# thousands of quick runs: they run on the native build.
+run_ctest build/arm64 '^(unit_tests|pager_terminal_tests|platform_tests|blackbox|calendar_peer)$'
+
 echo "== sanitizers"
 cmake -S . -B build/asan -DPAIRVEX_SANITIZE=ON -DPAIRVEX_WERROR=ON >/dev/null
 cmake --build build/asan -j"$(nproc)"
 run_ctest build/asan
 
 echo "== packages"
-tests/packages.sh build/linux build/win32 build/win64
+tests/packages.sh build/linux build/arm64 build/win32 build/win64
 
 echo "== static analysis"
 scripts/static_analysis.sh

@@ -2,20 +2,25 @@
 # Runs the built program on real files and checks exit code and the exact
 # bytes of standard output.
 #
-#   tests/blackbox.sh PROGRAM          the Linux build
-#   tests/blackbox.sh PROGRAM.exe wine the Windows build under Wine, where
-#                                      every "\n" arrives as "\r\n"
+#   tests/blackbox.sh PROGRAM [RUNNER]  the Linux build; RUNNER runs one of
+#                                       another architecture (qemu_run.sh)
+#   tests/blackbox.sh PROGRAM.exe RUNNER
+#                                       the Windows build under Wine
+#                                       (wine_run.sh), where every "\n"
+#                                       arrives as "\r\n"
 set -u
 . "$(dirname "$0")/test_lib.sh"
 prog=$(readlink -f "$1")
-runner=${2:-}
+runner=${2:+$(readlink -f "$2")}
+windows=0
+case $prog in *.exe) windows=1 ;; esac
 export WINEDEBUG=-all
 work=$(mktemp -d /tmp/pairvex-blackbox-XXXXXX)
 far=""
 trap 'chmod -R u+rwx "$work"; rm -rf "$work" $far' EXIT
 cd "$work" || exit 1
 chmod 755 "$work"
-[ -n "$runner" ] && CRLF=1  # Wine: every "\n" arrives as "\r\n"
+[ $windows = 1 ] && CRLF=1  # every "\n" arrives as "\r\n"
 
 run() {
     if [ -n "$runner" ]; then "$runner" "$prog" "$@"; else "$prog" "$@"; fi
@@ -95,16 +100,16 @@ run small big /v >&- 2>/dev/null; rc=$?
 expect_exit "closed stdout" 2 $rc
 run big small /v >/dev/full 2>/dev/null; rc=$?
 expect_exit "full device" 1 $rc
-if [ -z "$runner" ]; then
+if [ $windows = 0 ]; then
     # A pipe whose reader is gone before the first write: the write fails
     # (no SIGPIPE ending the run with 141) and the verdict stays the code.
     perl -e 'pipe(R, W) or die; close R; open(STDOUT, ">&W") or die; close W; exec @ARGV' \
-        "$prog" small big /v 2>/dev/null
+        $runner "$prog" small big /v 2>/dev/null
     rc=$?
     expect_exit "reader gone" 2 $rc
 fi
 
-if [ -z "$runner" ]; then
+if [ $windows = 0 ]; then
     # Five hours west: 13:00 and 15:00 local standard time fall on one day,
     # and the later file has the later time of day.
     TZ=EST5EDT check "EST day boundary" 0 '0' small same5 /date
@@ -135,10 +140,10 @@ if [ -z "$runner" ]; then
     check "name not in UTF-8" 0 'File \xff\xfe and small have the same date (0)\n' $'\xff\xfe' small /date /v
     # Root reads any directory: look as an ordinary user.
     if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
-        run() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$prog" "$@"; }
+        run() { setpriv --reuid=nobody --regid=nogroup --clear-groups $runner "$prog" "$@"; }
     fi
     check "inside an unreadable directory" 3 'File locked/inner not found\n' locked/inner small
-    run() { "$prog" "$@"; }
+    run() { $runner "$prog" "$@"; }
     # A backslash is an ordinary byte: the last component is what follows
     # the last "/", however long, trailing slashes aside.
     mkdir 'a\b1' xb1 dd1
@@ -151,8 +156,11 @@ if [ -z "$runner" ]; then
     mkdir -p "$deep" && head -c 100 /dev/zero >"$deep/f1"
     check "a wildcard after a long name with a backslash" 2 '2' "$deep/f*" small
     # A lookup that fails for want of memory is no "not found": 255, and the
-    # reason on standard error.  (AddressSanitizer needs far more memory.)
-    if ! ldd "$prog" 2>/dev/null | grep -q libasan; then
+    # reason on standard error.  (AddressSanitizer and an emulator need far
+    # more address space than the limit.)
+    if [ -n "$runner" ]; then
+        echo "not run under $(basename "$runner"): the rows in little memory"
+    elif ! ldd "$prog" 2>/dev/null | grep -q libasan; then
         many=${far:-$work}/many
         mkdir "$many" && (cd "$many" && seq -f "%06g$(printf 'n%.0s' $(seq 1 200))" 1 40000 | xargs touch)
         limited() { (ulimit -v 6000; "$prog" "$@"); }

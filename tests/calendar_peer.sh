@@ -12,7 +12,9 @@
 # zone), so it is checked the same way, in the zones where Wine and the
 # runtime agree.
 #
-#   tests/calendar_peer.sh PROGRAM [PAIRS]              the Linux build
+#   tests/calendar_peer.sh PROGRAM [PAIRS [RUNNER]]     the Linux build; RUNNER
+#                                                       runs one of another
+#                                                       architecture
 #   tests/calendar_peer.sh PROGRAM.exe PAIRS RUNNER     under Wine
 set -u
 prog=$(readlink -f "$1")
@@ -30,9 +32,7 @@ checked=0 failed=0
 # reads only a three-letter name and an offset in hours.
 zones=("UTC0" "EST5" "JST-9" "<+0545>-5:45")
 wests=(0 18000 -32400 -20700)
-if [ -n "$runner" ]; then
-    zones=("${zones[@]:0:3}")
-fi
+case $prog in *.exe) zones=("${zones[@]:0:3}") ;; esac
 
 run() {
     if [ -n "$runner" ]; then "$runner" "$prog" "$@"; else "$prog" "$@"; fi

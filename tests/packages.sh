@@ -1,45 +1,54 @@
 #!/usr/bin/env bash
-# Builds the Debian package and the two Windows zips and checks them
-# without installing anything: the package is unpacked into a temporary
-# root, its program run and its man page rendered from there, and lintian
-# reads it; each zip holds Pairvex.exe and a README with CRLF line ends.
-#   tests/packages.sh BUILD-LINUX BUILD-WIN32 BUILD-WIN64
+# Builds the Debian packages (amd64 and arm64) and the two Windows zips and
+# checks them without installing anything: each package is unpacked into a
+# temporary root, its program run (the arm64 one under qemu), its man page
+# rendered and its bash completion driven from there, and lintian reads
+# it; each zip holds Pairvex.exe and a README with CRLF line ends.
+#   tests/packages.sh BUILD-LINUX BUILD-ARM64 BUILD-WIN32 BUILD-WIN64
 # PAIRVEX_RUN_WIN32=0: the machine cannot run 32-bit programs, so the
 # 32-bit zip's program is checked but not run (and says so).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine_loader.sh"
 . "$here/test_lib.sh"
-linux=$(readlink -f "$1") win32=$(readlink -f "$2") win64=$(readlink -f "$3")
+linux=$(readlink -f "$1") arm64=$(readlink -f "$2") win32=$(readlink -f "$3") win64=$(readlink -f "$4")
 work=$(mktemp -d /tmp/pairvex-pkg-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-rm -f "$linux"/pairvex_*.deb "$win32"/Pairvex-*.zip "$win64"/Pairvex-*.zip
-(cd "$linux" && cpack -G DEB >/dev/null) || fail "cpack DEB"
+rm -f "$linux"/pairvex_*.deb "$arm64"/pairvex_*.deb "$win32"/Pairvex-*.zip "$win64"/Pairvex-*.zip
+(cd "$linux" && cpack -G DEB >/dev/null) || fail "cpack DEB (amd64)"
+(cd "$arm64" && cpack -G DEB >/dev/null) || fail "cpack DEB (arm64)"
 (cd "$win32" && cpack -G ZIP >/dev/null) || fail "cpack ZIP (win32)"
 (cd "$win64" && cpack -G ZIP >/dev/null) || fail "cpack ZIP (win64)"
-deb=$(ls "$linux"/pairvex_*.deb 2>/dev/null | head -1)
-ls -l "$deb" "$win32"/Pairvex-*.zip "$win64"/Pairvex-*.zip | awk '{print "     " $5 " bytes  " $9}'
+ls -l "$linux"/pairvex_*.deb "$arm64"/pairvex_*.deb "$win32"/Pairvex-*.zip "$win64"/Pairvex-*.zip |
+    awk '{print "     " $5 " bytes  " $9}'
 
-# ---- the Debian package -----------------------------------------------------
-root="$work/root"
-dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
-for f in usr/bin/pairvex usr/share/man/man1/pairvex.1.gz usr/share/bash-completion/completions/pairvex \
-         usr/share/doc/pairvex/copyright usr/share/doc/pairvex/changelog.gz; do
-    [ -f "$root/$f" ] && ok "package holds /$f" || fail "package lacks /$f"
-done
+# ---- the Debian packages ----------------------------------------------------
 printf 12 >"$work/a"
 printf 1 >"$work/b"
-out=$(cd / && "$root/usr/bin/pairvex" "$work/a" "$work/b" /v)
-[ "$out" = "File $work/a (2) is larger than $work/b (1) (1)" ] && ok "packaged pairvex runs" ||
-    fail "packaged pairvex: $out"
-MANWIDTH=80 man -l "$root/usr/share/man/man1/pairvex.1.gz" 2>/dev/null | grep -q 'EXIT STATUS' &&
-    ok "packaged man page renders" || fail "packaged man page"
-bash "$here/completion.sh" "$root" | sed 's/^/  completion: /'
-[ "${PIPESTATUS[0]}" = 0 ] && ok "packaged bash completion" || fail "packaged bash completion"
-# Every tag lintian knows of, pedantic ones included; none may remain.
-findings=$(lintian --no-cfg -EvIL +pedantic "$deb" 2>&1 | grep -E '^[EWIPX]: ')
-[ -z "$findings" ] && ok "lintian: no findings" || fail "lintian: $findings"
+check_deb() {  # DEB ARCH [RUNNER]
+    local deb=$1 arch=$2 runner=${3:-} root="$work/root-$2" out
+    dpkg-deb -x "$deb" "$root" || fail "$arch: dpkg-deb -x"
+    [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] && ok "$arch: the package's architecture" ||
+        fail "$arch: architecture $(dpkg-deb -f "$deb" Architecture)"
+    for f in usr/bin/pairvex usr/share/man/man1/pairvex.1.gz usr/share/bash-completion/completions/pairvex \
+             usr/share/doc/pairvex/copyright usr/share/doc/pairvex/changelog.gz; do
+        [ -f "$root/$f" ] && ok "$arch: package holds /$f" || fail "$arch: package lacks /$f"
+    done
+    out=$(cd / && $runner "$root/usr/bin/pairvex" "$work/a" "$work/b" /v)
+    [ "$out" = "File $work/a (2) is larger than $work/b (1) (1)" ] && ok "$arch: packaged pairvex runs" ||
+        fail "$arch: packaged pairvex: $out"
+    MANWIDTH=80 man -l "$root/usr/share/man/man1/pairvex.1.gz" 2>/dev/null | grep -q 'EXIT STATUS' &&
+        ok "$arch: packaged man page renders" || fail "$arch: packaged man page"
+    bash "$here/completion.sh" "$root" | sed "s/^/  $arch completion: /"
+    [ "${PIPESTATUS[0]}" = 0 ] && ok "$arch: packaged bash completion" || fail "$arch: packaged bash completion"
+    # Every tag lintian knows of, pedantic ones included; none may remain.
+    local findings
+    findings=$(lintian --no-cfg -EvIL +pedantic "$deb" 2>&1 | grep -E '^[EWIPX]: ')
+    [ -z "$findings" ] && ok "$arch: lintian: no findings" || fail "$arch: lintian: $findings"
+}
+check_deb "$(ls "$linux"/pairvex_*_amd64.deb)" amd64
+check_deb "$(ls "$arm64"/pairvex_*_arm64.deb)" arm64 "$here/qemu_run.sh"
 
 # ---- the Windows zips -------------------------------------------------------
 check_zip() {  # ZIP RUN(0/1) NAME

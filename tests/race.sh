@@ -5,8 +5,8 @@
 # at one known second), never a size or time x never had.  Runs for about
 # SECONDS_TO_RUN seconds (10), or until the first wrong answer.
 #
-#   tests/race.sh PROGRAM          the Linux build
-#   tests/race.sh PROGRAM.exe wine the Windows build under Wine
+#   tests/race.sh PROGRAM [RUNNER]     the Linux build (RUNNER: qemu_run.sh)
+#   tests/race.sh PROGRAM.exe RUNNER   the Windows build under Wine
 set -u
 prog=$(readlink -f "$1")
 runner=${2:+$(readlink -f "$2")}
@@ -16,7 +16,7 @@ churn=""
 trap '[ -n "$churn" ] && kill "$churn" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 nl='\n'
-[ -n "$runner" ] && nl='\r\n'
+case $prog in *.exe) nl='\r\n' ;; esac
 
 run() {
     if [ -n "$runner" ]; then "$runner" "$prog" "$@"; else "$prog" "$@"; fi
