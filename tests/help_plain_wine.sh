@@ -18,8 +18,9 @@ work=$(mktemp -d /tmp/pairvex-wplain-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 limit=30  # seconds; a first start of Wine takes a few
 
-# The lines as the source holds them, each with CR LF.
-sed -n 's/^    "\(.*\)",$/\1/p' "$(dirname "$0")/../help/help_lines.cpp" |
+# The lines as the source holds them (the Windows column, the first of a
+# row), each with CR LF.
+sed -n 's/^    {"\(.*\)",$/\1/p' "$(dirname "$0")/../help/help_lines.cpp" |
     sed -e 's/\\"/"/g' -e 's/\\\\/\\/g' -e 's/$/\r/' >"$work/want"
 [ "$(wc -l <"$work/want")" = 36 ] || fail "the help's 36 lines read from its source"
 
