@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fake/fake_platform.h"
+
 #include <string>
 #include <vector>
 
@@ -180,6 +182,23 @@ TEST(WalkArguments, LongOptions)
     for (const Case &c : cases)
         EXPECT_EQ(Walk(c.args, 1, c.rule).result, c.result)
             << ::testing::PrintToString(c.args) << " rule " << c.rule;
+}
+
+// The whole command shows the help of the system it runs on: the batch
+// files' on Windows, the shells' on Linux.
+TEST(PairvexMain, ShowsTheHelpOfItsSystem)
+{
+    for (bool unix_help : {false, true}) {
+        FakeReset();
+        FakePlatform().help_paged = false;  // the plain lines
+        FakePlatform().unix_help = unix_help;
+        char program[] = "pairvex", help[] = "/?";
+        char *argv[] = {program, help, nullptr};
+        EXPECT_EQ(PairvexMain(2, argv), 0);
+        const std::string &out = FakePlatform().out;
+        EXPECT_EQ(out.find("ERRORLEVEL") != std::string::npos, !unix_help) << out;
+        EXPECT_EQ(out.find("v=$(pairvex file1 file2 /date)") != std::string::npos, unix_help) << out;
+    }
 }
 
 }  // namespace

@@ -98,7 +98,6 @@ TEST_F(CompareFilesTest, PatternSizeIsZero)
 {
     File("d*r/f?", 1, 7);
     File("d*r/f", 1, 5);
-    File("d?/", 1, 9);
     EXPECT_EQ(Run(kModeSize, 1, 0, 0, "d*r/f?", "d*r/f"), 2);
     EXPECT_EQ(Out(), "File d*r/f? (0) is smaller than d*r/f (5) (2)\n");
 }

@@ -24,6 +24,13 @@ int EndOfText(int code)
     return code == 0 ? 1 : code;
 }
 
+// The help of the system the program runs on.
+void ShowSystemHelp()
+{
+    const HelpLines help = HelpLinesOf(PlatUnixHelp() ? kHelpUnix : kHelpWindows);
+    ShowHelp(help.line, kHelpLineCount, kHelpHeaderAttr);
+}
+
 }  // namespace
 
 int PairvexMain(int argc, char **argv)
@@ -31,18 +38,17 @@ int PairvexMain(int argc, char **argv)
     Options options;
     const char *file1;
     const char *file2;
-    const HelpLines help = HelpLinesOf(PlatUnixHelp() ? kHelpUnix : kHelpWindows);
     switch (WalkArguments(argc, argv, PlatSlashNamesAreFiles(), PlatLongOptions(), &options,
                           &file1, &file2)) {
     case kWalkCompare:
         return CompareFiles(&options, file1, file2);
     case kWalkHelp:
-        ShowHelp(help.line, kHelpLineCount, kHelpHeaderAttr);
+        ShowSystemHelp();
         return EndOfText(0);  // the help asked for is no verdict
     case kWalkTooFew:
         // A run that compared nothing must not read as "Files match": a
         // missing name is a file-name error, like a file not found.
-        ShowHelp(help.line, kHelpLineCount, kHelpHeaderAttr);
+        ShowSystemHelp();
         return EndOfText(kOutcomeNotFound);
     case kWalkTooMany:
         ReportTooMany();

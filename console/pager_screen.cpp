@@ -1,29 +1,19 @@
 // The pager's screen on the Windows console: the console library's routines
-// and the run-time library's keyboard, called as the pager's steps have
-// always called them.
+// for colours, clearing, blanking and the cursor, and the run-time
+// library's keyboard.  A navigation key's second code is read with its
+// first, before the prompt is erased; the keys wait in the console's input
+// either way.
 #include "platform/screen.h"
 
 #include <string.h>
 
 #include "console/console.h"
 #include "console/console_api.h"
+#include "console/key_codes.h"
 #include "console/screen.h"
 #include "platform/output.h"
 
 namespace {
-
-// The run-time library's key codes that the pager acts on.
-enum KeyCode {
-    kCodeEsc = 27,
-    kCodeNavigation = 224,  // the grey keys: the second code follows
-    // Second codes, of the keys pressed alone or with Shift.
-    kCodeHome = 71,
-    kCodeUp = 72,
-    kCodePgUp = 73,
-    kCodeEnd = 79,
-    kCodeDown = 80,
-    kCodePgDn = 81,
-};
 
 // Whether a text of n characters written from a row's start left the
 // cursor at the start of the next row already: it filled its last row, on
@@ -90,23 +80,33 @@ void ScreenEndPromptRow(int32_t length)
         PromptWrite("\n");
 }
 
-// Up to the prompt's first row, by position in the console's cells.
-void ScreenErasePrompt(int32_t length)
+// By position in the console's cells.  A one-row prompt is blanked from
+// the cursor's column 1 up to the window's last column; one that reached
+// the last column of its rows has those rows blanked whole.
+void ScreenErasePrompt(int32_t length, bool row_ended)
 {
     const int32_t columns = ConsoleColumns();
-    const int32_t rows = ScreenRowsOf(length, columns);
-    const int32_t prompt_row = CursorRow() - rows;
-    if (length >= columns) {
-        // The prompt filled rows up to their last column, which a padding
-        // from the cursor does not reach.
-        BlankConsoleRows(prompt_row, rows);
-        GotoXY(1, prompt_row);
+    if (length < columns) {
+        if (!row_ended) {
+            OutPrintf("\r");
+            PadLine(' ');
+            return;
+        }
+        const int32_t prompt_row = CursorRow() - 1;
+        GotoXY(CursorColumn(), prompt_row);
+        PadLine(' ');
+        GotoXY(CursorColumn(), prompt_row);
+        OutPrintf("\r");
         return;
     }
-    GotoXY(CursorColumn(), prompt_row);
-    PadLine(' ');
-    GotoXY(CursorColumn(), prompt_row);
-    OutPrintf("\r");
+    // The cursor is on the prompt's last row, or at the start of the next
+    // when the row was ended or the prompt filled it on a console that
+    // goes on at once.
+    const int32_t rows = ScreenRowsOf(length, columns);
+    const bool after = row_ended || (length % columns == 0 && WrapsAtOnce());
+    const int32_t prompt_row = CursorRow() - (after ? rows : rows - 1);
+    BlankConsoleRows(prompt_row, rows);
+    GotoXY(1, prompt_row);
 }
 
 // Ctrl+C ends the process as the run-time library has it; the console

@@ -3,7 +3,6 @@
 
 void LookUpFile(const char *path, FileRecord *record)
 {
-    record->path = path;
     record->data = PlatFindData();
     record->lookup = PlatFindFirst(path, &record->data);
 }
@@ -22,8 +21,7 @@ int64_t FileTimeSeconds(const FileRecord *record, int32_t zone_west)
 
 int64_t FileSize64(const FileRecord *record)
 {
-    if (!record->path || !*record->path || record->lookup != kPlatFound ||
-        record->data.last_component_wild)
+    if (record->lookup != kPlatFound || record->data.last_component_wild)
         return 0;
     return (int64_t)(((uint64_t)record->data.size_high << 32) | record->data.size_low);
 }

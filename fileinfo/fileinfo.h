@@ -15,7 +15,6 @@ const int64_t kUnreadableTime = INT64_MIN;
 // answered from it, so that a file that changes while the program runs
 // is seen as it was at one moment.
 struct FileRecord {
-    const char *path;
     PlatLookup lookup;
     PlatFindData data;
 };
@@ -28,8 +27,8 @@ int16_t FileExists(const FileRecord *record);
 // the zone zone_west; kUnreadableTime when nothing matched or the time
 // cannot be read.
 int64_t FileTimeSeconds(const FileRecord *record, int32_t zone_west);
-// The first match's size in bytes; 0 for an empty path, a wildcard in the
-// last component, or no match.
+// The first match's size in bytes; 0 for a wildcard in the last component,
+// or no match (an empty path matches nothing).
 int64_t FileSize64(const FileRecord *record);
 
 // The seconds value of a UTC calendar time: L = U - Z, the seconds from

@@ -131,14 +131,13 @@ TEST_F(QueriesTest, SizeRules)
 {
     FakePlatform().files["d*r/f?"] = FakeEntry(2020, 1, 1, 0, 0, 0, 5);
     FakePlatform().files["d*r/f"] = FakeEntry(2020, 1, 1, 0, 0, 0, 5);
-    FakePlatform().files[""] = FakeEntry(2020, 1, 1, 0, 0, 0, 5);
     const struct {
         const char *path;
         int64_t size;
     } cases[] = {
         {"d*r/f?", 0},  // a wildcard in the last component
         {"d*r/f", 5},   // in a directory only: the lookup decides
-        {"", 0},        // an empty path, whatever the system makes of it
+        {"", 0},        // an empty path names nothing
         {"missing", 0},
     };
     for (const auto &c : cases) {

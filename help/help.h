@@ -10,11 +10,8 @@ enum {
 // Whose help text: the one for batch files, or the one for Linux shells.
 enum HelpSystem { kHelpWindows, kHelpUnix, kHelpSystemCount };
 
-// The help text of both systems, a line a row, without line ends; line 0 is
-// the header bar's caption.  Constant, for the whole run.
-extern const char *const kHelpText[kHelpLineCount][kHelpSystemCount];
-
-// One system's help text, a line an entry, as the pager takes it.
+// One system's help text, a line an entry, without line ends, as the pager
+// takes it; line 0 is the header bar's caption.
 struct HelpLines {
     const char *line[kHelpLineCount];
 };

@@ -6,7 +6,7 @@
 // output", "comprison"): do not correct it.
 #include "help/help.h"
 
-const char *const kHelpText[kHelpLineCount][kHelpSystemCount] = {
+static const char *const kHelpText[kHelpLineCount][kHelpSystemCount] = {
     {"           Pairvex v1.00",
      "           Pairvex v1.00"},
     {"",

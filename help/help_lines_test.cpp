@@ -48,16 +48,18 @@ TEST(HelpLines, DescriptionColumns)
             const std::string text = help->line[line - 1];
             return text[column - 2] == ' ' && text[column - 1] != ' ';
         };
-        for (int line : {16, 17, 18, 19, 20, 22, 23}) {
+        for (int line : {16, 17, 18, 19, 20, 22, 23})
             EXPECT_TRUE(starts_at(line, 14)) << line;
-            EXPECT_EQ(std::string(kWindows.line[line - 1]).substr(0, 13),
-                      std::string(kUnix.line[line - 1]).substr(0, 13)) << line;
-        }
-        for (int line = 26; line <= 30; line++) {
+        for (int line = 26; line <= 30; line++)
             EXPECT_TRUE(starts_at(line, 15)) << line;
-            EXPECT_EQ(std::string(kWindows.line[line - 1]).substr(0, 14),
-                      std::string(kUnix.line[line - 1]).substr(0, 14)) << line;
-        }
+    }
+    for (int line : {16, 17, 18, 19, 20, 22, 23}) {
+        EXPECT_EQ(std::string(kWindows.line[line - 1]).substr(0, 13),
+                  std::string(kUnix.line[line - 1]).substr(0, 13)) << line;
+    }
+    for (int line = 26; line <= 30; line++) {
+        EXPECT_EQ(std::string(kWindows.line[line - 1]).substr(0, 14),
+                  std::string(kUnix.line[line - 1]).substr(0, 14)) << line;
     }
 }
 

@@ -119,11 +119,20 @@ ScreenKey KeyAtEndPrompt()
     return key;
 }
 
-// Blanks the prompt's row; the cursor stays at its start, the text above.
-int Quit()
+// Esc at the More prompt, erased already: blanks the row where it was; the
+// text stays above.
+int QuitAtMore()
 {
     ScreenWrite("\r", 0, kAttrDefault, false);
     ScreenBlankRestOfRow();
+    return kPagerQuit;
+}
+
+// Esc at the End prompt: blanks its rows; the cursor goes to where it
+// began, the text above.
+int QuitAtEnd()
+{
+    ScreenErasePrompt(kEndLength, false);
     return kPagerQuit;
 }
 
@@ -141,6 +150,7 @@ void Redraw(const char *const *lines, int count, int top, int last, int header_a
         used += ItemRows(lines, count, from, w);
     }
     ScreenClear(true);
+    // From top when nothing was shown since the clear (top is past last).
     for (int i = from > top ? from : top; i <= last; i++)
         WriteLine(lines, i, header_attr);
     ScreenFlush();
@@ -228,9 +238,9 @@ int PageText(const char *const *lines, int count, int header_attr)
                 ScreenKey key;
                 while ((key = WaitKeyPrompt(kMorePrompt, true)) == kScreenRedraw)
                     Redraw(lines, count, top, i, header_attr);
-                ScreenErasePrompt(kMoreLength);
+                ScreenErasePrompt(kMoreLength, true);
                 if (key == kScreenEsc)
-                    return Quit();
+                    return QuitAtMore();
                 i = MoveAfterMore(key, lines, count, i, &top);
             }
         }
@@ -243,7 +253,7 @@ int PageText(const char *const *lines, int count, int header_attr)
             ShowEndPrompt();
         }
         if (key == kScreenEsc)
-            return Quit();
+            return QuitAtEnd();
         start = RestartAfterEnd(key, lines, count, start);
         ScreenClear(true);
     }

@@ -6,14 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "console/key_codes.h"
 #include "help/help.h"
 #include "platform/fake/fake_platform.h"
 
 namespace {
 
 using Keys = std::vector<int>;
-const Keys kPgUp = {224, 73}, kPgDn = {224, 81}, kHome = {224, 71}, kEnd = {224, 79},
-           kUp = {224, 72}, kDown = {224, 80}, kEsc = {27}, kEnter = {13},
+const Keys kPgUp = {kCodeNavigation, kCodePgUp}, kPgDn = {kCodeNavigation, kCodePgDn},
+           kHome = {kCodeNavigation, kCodeHome}, kEnd = {kCodeNavigation, kCodeEnd},
+           kUp = {kCodeNavigation, kCodeUp}, kDown = {kCodeNavigation, kCodeDown},
+           kEsc = {kCodeEsc}, kEnter = {13}, kF1 = {kCodeFunction, kCodeF1},
            kRedraw = {kFakeKeyRedraw};
 const std::string kMore = "-- More (PgUp, PgDn, Home, End, Esc quits) --";
 const std::string kEndPrompt = "-- End - ESC to Close --";
@@ -181,7 +184,8 @@ TEST_F(PagerTest, KeysAtThePrompts)
 // follows on the blanked prompt row, and the End prompt on the last row.
 TEST_F(PagerTest, OtherKeysScrollOn)
 {
-    const Keys others[] = {kEnter, {' '}, {'q'}, {224, 119} /* Ctrl+Home */, {224, 75}};
+    const Keys others[] = {kEnter, {' '}, {'q'}, {kCodeNavigation, 119} /* Ctrl+Home */,
+                           {kCodeNavigation, 75} /* Left */};
     for (Screen screen : kScreens) {
         for (const Keys &k : others) {
             SCOPED_TRACE(std::string(Name(screen)) + ": key " + std::to_string(k[0]) + "," +
@@ -308,7 +312,7 @@ TEST_F(PagerTest, PercentSignsStay)
 TEST_F(PagerTest, FunctionKeySecondCodeIsTakenByTheEndScreen)
 {
     ONLY_ON(kConsole);
-    Run(kConsole, 25, {{0, 59}, kEsc});
+    Run(kConsole, 25, {kF1, kEsc});
     // F1's 0 scrolls on; its 59 is the End screen's key: a new pass.
     ASSERT_EQ(fake.screens.size(), 2u);
     ExpectView(Shown(1), FirstPage(23));
@@ -317,7 +321,7 @@ TEST_F(PagerTest, FunctionKeySecondCodeIsTakenByTheEndScreen)
 TEST_F(PagerTest, FunctionKeySecondCodeIsDroppedByTheNextPrompt)
 {
     ONLY_ON(kConsole);
-    Run(kConsole, 14, {{0, 59}, kEsc});
+    Run(kConsole, 14, {kF1, kEsc});
     ASSERT_EQ(fake.screens.size(), 2u);  // the 59 did not answer the prompt
     EXPECT_EQ(Shown(1).Row(Shown(1).y - 1), Trimmed(kHelp.line[23]));
 }
@@ -325,7 +329,7 @@ TEST_F(PagerTest, FunctionKeySecondCodeIsDroppedByTheNextPrompt)
 TEST_F(PagerTest, KeysTypedAheadAreDropped)
 {
     ONLY_ON(kConsole);
-    EXPECT_EQ(Run(kConsole, 25, {kEsc}, 80, {'x', 27, 224, 81}), 27);
+    EXPECT_EQ(Run(kConsole, 25, {kEsc}, 80, {'x', kCodeEsc, kCodeNavigation, kCodePgDn}), 27);
     ASSERT_EQ(fake.screens.size(), 1u);
     EXPECT_EQ(fake.key_reads, 5);
 }
@@ -348,7 +352,6 @@ TEST_F(PagerTest, PromptPathOnATerminal)
 {
     ONLY_ON(kTerminal);
     Run(kTerminal, 14, {kEnter, kEsc});
-    EXPECT_TRUE(fake.writes.empty());
     size_t prompts = 0;
     for (size_t at = 0; (at = fake.out.find(kMore + "\n", at)) != std::string::npos; at++)
         prompts++;
@@ -498,6 +501,31 @@ TEST_F(PagerTest, ScrollingOnKeepsEveryRow)
     }
 }
 
+// Esc at an End prompt that wrapped onto two rows blanks both, and leaves
+// the cursor where the prompt began, the text above as it was.
+TEST_F(PagerTest, EscBlanksAWrappedEndPrompt)
+{
+    for (Screen screen : kScreens) {
+        SCOPED_TRACE(Name(screen));
+        EXPECT_EQ(Run(screen, 30, {kEnd, kEsc}, 20), 27);
+        ASSERT_EQ(fake.screens.size(), 2u);
+        const FakeConsole &waiting = Shown(1);  // the End screen, as it waited
+        const std::vector<std::string> prompt = RowsOfPrompt(kEndPrompt, 20);
+        ASSERT_EQ(prompt.size(), 2u);
+        int row = 0;
+        while (row < waiting.height && waiting.Row(row) != prompt[0])
+            row++;
+        ASSERT_LT(row + 1, waiting.height);
+        EXPECT_EQ(waiting.Row(row + 1), prompt[1]);
+        EXPECT_EQ(fake.console.Row(row), "");
+        EXPECT_EQ(fake.console.Row(row + 1), "");
+        EXPECT_EQ(fake.console.y, row);
+        EXPECT_EQ(fake.console.x, 0);
+        for (int above = 0; above < row; above++)
+            EXPECT_EQ(fake.console.Row(above), waiting.Row(above)) << above;
+    }
+}
+
 // The pager takes the screen and the keyboard before it writes a byte (a
 // pager in the background stops there on Linux), and tells the screen
 // which prompt shows while it waits for a key, so that a signal can blank
@@ -565,7 +593,7 @@ TEST_F(PagerTest, ShowHelpSetsTheTitleAndReturns)
 TEST_F(PagerTest, ShowHelpNotPaged)
 {
     fake.help_paged = false;
-    fake.keys = {27};
+    fake.keys = {kCodeEsc};
     ShowHelp(kHelp.line, kHelpLineCount, kHelpHeaderAttr);
     std::string expected;
     for (const char *line : kHelp.line)

@@ -65,7 +65,9 @@ void ScreenClear(bool default_colours);
 // the colours of attr (the default ones after it); with end_row the cursor
 // then goes to the start of the next row.
 void ScreenWrite(const char *text, int32_t width, TextAttr attr, bool end_row);
-// Blanks the cursor's row from the cursor to its end; the cursor stays.
+// Blanks the cursor's row from the cursor to its end.  The cursor stays on
+// the row: where it was on a terminal, in the window's last column (which
+// is not blanked) on a console.
 void ScreenBlankRestOfRow();
 
 // Writes a prompt where the help's prompts go, in the default colours.
@@ -73,9 +75,12 @@ void ScreenWritePrompt(const char *prompt);
 // Ends the row of a prompt of `length` characters written at a row's start:
 // the cursor goes to the start of the row after it.
 void ScreenEndPromptRow(int32_t length);
-// Erases a prompt of `length` characters that began a row, its row ended:
-// the rows it took are blanked, and the cursor goes to where it began.
-void ScreenErasePrompt(int32_t length);
+// Erases a prompt of `length` characters that began a row, the cursor
+// after it (row_ended false) or at the start of the row after it (true):
+// the rows it took are blanked, and the cursor goes to where it began (on
+// a console, a one-row prompt not ended leaves it in the row's last
+// column).
+void ScreenErasePrompt(int32_t length, bool row_ended);
 // A prompt of `length` characters shows from the start of the cursor's
 // row, the cursor after it, while a key is awaited; 0: none shows.  On
 // Linux a signal that ends the process meanwhile blanks it first, as Esc

@@ -9,7 +9,8 @@
 #
 #   scripts/test.sh            everything
 #   scripts/test.sh --quick    the Linux build and its unit, platform and
-#                              black-box tests: the edit-and-test loop
+#                              black-box tests (the pager's on both
+#                              screens): the edit-and-test loop
 #
 # The Windows tests run on the 32-bit build where this machine can run
 # 32-bit programs (the 64-bit build then gets the black-box table), and on
@@ -21,7 +22,7 @@ scripts/install_deps.sh
 if [ "${1:-}" = --quick ]; then
     scripts/build.sh linux
     cd build/linux
-    exec ctest --output-on-failure -R '^(unit_tests|platform_tests|blackbox)$'
+    exec ctest --output-on-failure -R '^(unit_tests|pager_terminal_tests|platform_tests|blackbox)$'
 fi
 scripts/build.sh
 export WINEDEBUG=-all

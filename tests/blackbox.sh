@@ -22,9 +22,7 @@ cd "$work" || exit 1
 chmod 755 "$work"
 [ $windows = 1 ] && CRLF=1  # every "\n" arrives as "\r\n"
 
-run() {
-    if [ -n "$runner" ]; then "$runner" "$prog" "$@"; else "$prog" "$@"; fi
-}
+run() { run_on "$runner" "$prog" "$@"; }
 
 # check NAME CODE EXPECTED ARGS...: EXPECTED is printf %b text with "\n" ends.
 check() {

@@ -17,6 +17,7 @@
 #                                                       architecture
 #   tests/calendar_peer.sh PROGRAM.exe PAIRS RUNNER     under Wine
 set -u
+. "$(dirname "$0")/test_lib.sh"
 prog=$(readlink -f "$1")
 pairs=${2:-32}
 runner=${3:+$(readlink -f "$3")}
@@ -26,7 +27,6 @@ export WINEDEBUG=-all
 work=$(mktemp -d /dev/shm/pairvex-peer-XXXXXX 2>/dev/null || mktemp -d /tmp/pairvex-peer-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-checked=0 failed=0
 
 # Zones and their standard-time offsets in seconds west of UTC; Windows
 # reads only a three-letter name and an offset in hours.
@@ -34,9 +34,7 @@ zones=("UTC0" "EST5" "JST-9" "<+0545>-5:45")
 wests=(0 18000 -32400 -20700)
 case $prog in *.exe) zones=("${zones[@]:0:3}") ;; esac
 
-run() {
-    if [ -n "$runner" ]; then "$runner" "$prog" "$@"; else "$prog" "$@"; fi
-}
+run() { run_on "$runner" "$prog" "$@"; }
 
 # Sets r to a random number from 0 to $1 - 1 ($1 below 2^45).
 random() { r=$(( ((RANDOM << 30) | (RANDOM << 15) | RANDOM) % $1 )); }
@@ -75,10 +73,10 @@ check() {  # check NAME ARGS...; wants $want as text and exit code
     local got
     got=$(run "$@")
     local rc=$?
-    checked=$((checked + 1))
-    if [ "$rc" != "$want" ] || [ "$got" != "$want" ]; then
-        failed=$((failed + 1))
-        [ $failed -le 20 ] && echo "FAIL $name: $* gave '$got', exit $rc; want $want"
+    if [ "$rc" = "$want" ] && [ "$got" = "$want" ]; then
+        ok "$name"
+    else
+        fail "$name" "$* gave '$got', exit $rc; want $want"
     fi
 }
 
@@ -108,15 +106,15 @@ for i in $(seq 1 "$pairs"); do
 done
 mapfile -t kept < <(for i in $(seq 1 "$pairs"); do echo "a$i"; echo "b$i"; done | xargs stat -c %Y)
 if [ "${kept[*]}" != "${stamps[*]}" ]; then
-    echo "FAIL the file system did not keep the times"
-    exit 1
+    fail "the file system did not keep the times"
+    finish "calendar peer"
 fi
 
 for z in "${!zones[@]}"; do
     export TZ=${zones[z]}
     # One date process per zone: the day and clock time of every file.
     mapfile -t cal < <(date -f times '+%Y%m%d %H%M%S')
-    [ ${#cal[@]} = $((2 * pairs)) ] || { echo "FAIL date gave ${#cal[@]} lines"; exit 1; }
+    [ ${#cal[@]} = $((2 * pairs)) ] || { fail "date gave ${#cal[@]} lines"; finish "calendar peer"; }
     for i in $(seq 1 "$pairs"); do
         read -r day_a clock_a <<<"${cal[2 * i - 2]}"
         read -r day_b clock_b <<<"${cal[2 * i - 1]}"
@@ -129,5 +127,4 @@ for z in "${!zones[@]}"; do
     done
 done
 
-echo "calendar peer: $checked checked, $failed failed"
-[ $failed = 0 ]
+finish "calendar peer"

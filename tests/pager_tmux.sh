@@ -519,6 +519,20 @@ expect "narrow window: the wrapped prompt is erased whole" wait_until prompt_onc
 tm send-keys Escape
 wait_until exited
 
+# An End prompt wrapped onto two rows: Esc blanks both.
+start "$prog /?" 20 30
+wait_until shows_text 'quits) --'
+tm send-keys End
+wait_until shows_text 'ESC to Clos'
+tm send-keys Escape
+wait_until exited
+screen
+if grep -q -E -- '-- End|ESC to Clos|^e --$' "$work/screen"; then
+    fail "a wrapped End prompt: a piece of it is left after Esc"
+else
+    ok "a wrapped End prompt: Esc blanks both rows"
+fi
+
 # ---- standard output that is no terminal ----------------------------------
 
 # The whole help in a window tall enough, for the plain lines to match.

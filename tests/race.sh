@@ -8,6 +8,7 @@
 #   tests/race.sh PROGRAM [RUNNER]     the Linux build (RUNNER: qemu_run.sh)
 #   tests/race.sh PROGRAM.exe RUNNER   the Windows build under Wine
 set -u
+. "$(dirname "$0")/test_lib.sh"
 prog=$(readlink -f "$1")
 runner=${2:+$(readlink -f "$2")}
 export WINEDEBUG=-all
@@ -18,9 +19,7 @@ cd "$work" || exit 1
 nl='\n'
 case $prog in *.exe) nl='\r\n' ;; esac
 
-run() {
-    if [ -n "$runner" ]; then "$runner" "$prog" "$@"; else "$prog" "$@"; fi
-}
+run() { run_on "$runner" "$prog" "$@"; }
 
 printf 0123456789 >src
 touch -d '2024-03-05 18:00:00 UTC' src
@@ -54,5 +53,9 @@ while [ $SECONDS -lt $end ] && [ $wrong = 0 ]; do
         esac
     done
 done
-echo "race: $runs runs, $wrong wrong; $found found x, $missed did not"
-[ $wrong = 0 ]
+if [ $wrong = 0 ]; then
+    ok "no answer that no moment had, in $runs runs ($found found x, $missed did not)"
+else
+    fail "an answer that no moment had, in $runs runs"
+fi
+finish race

@@ -22,7 +22,16 @@
 #   wait_until COMMAND...   runs the command every 50 ms until it succeeds;
 #                           false after WAIT_SECONDS (5) seconds
 #   screen_of FILE N        screen N of a Wine console driver transcript
+#   run_on RUNNER PROGRAM ARGS...
+#                           the program, under RUNNER (Wine's or qemu's
+#                           script in this folder) when one is given
 failed=0 passed=0 failures=0
+
+run_on() {
+    local runner=$1
+    shift
+    if [ -n "$runner" ]; then "$runner" "$@"; else "$@"; fi
+}
 
 ok() {
     echo "ok   $1"

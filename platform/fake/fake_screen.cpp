@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "console/key_codes.h"
 #include "platform/fake/fake_platform.h"
 
 const bool kFakeTerminal = true;
@@ -104,11 +105,11 @@ void ScreenEndPromptRow(int32_t)
     Text("\n");
 }
 
-void ScreenErasePrompt(int32_t length)
+void ScreenErasePrompt(int32_t length, bool row_ended)
 {
     Call("TerminalErasePrompt(" + std::to_string(length) + ")");
     FakeConsole &c = state.console;
-    const int rows = ScreenRowsOf(length, c.width);
+    const int rows = ScreenRowsOf(length, c.width) - (row_ended ? 0 : 1);
     c.y = c.y > rows ? c.y - rows : 0;
     c.x = 0;
     c.wrap_pending = false;
@@ -134,8 +135,8 @@ void ScreenWaitForKey()
     state.keys.push_back(27);
 }
 
-// The codes typed, read as a terminal's keys are: 224 and a second code a
-// navigation key, 27 Esc, any other code some other key.
+// The console's codes that the tests type, read as a terminal's keys are:
+// a navigation key, Esc, or some other key.
 ScreenKey ScreenReadKey()
 {
     const int code = FakeNextKey();
@@ -145,17 +146,17 @@ ScreenKey ScreenReadKey()
             state.console.Put(*c);
         return kScreenRedraw;
     }
-    if (code == 27)
+    if (code == kCodeEsc)
         return kScreenEsc;
-    if (code != 224)
+    if (code != kCodeNavigation)
         return kScreenOther;
     switch (FakeNextKey()) {
-    case 71: return kScreenHome;
-    case 72: return kScreenUp;
-    case 73: return kScreenPgUp;
-    case 79: return kScreenEnd;
-    case 80: return kScreenDown;
-    case 81: return kScreenPgDn;
+    case kCodeHome: return kScreenHome;
+    case kCodeUp: return kScreenUp;
+    case kCodePgUp: return kScreenPgUp;
+    case kCodeEnd: return kScreenEnd;
+    case kCodeDown: return kScreenDown;
+    case kCodePgDn: return kScreenPgDn;
     default: return kScreenOther;
     }
 }

@@ -121,12 +121,16 @@ void ScreenEndPromptRow(int32_t)
 }
 
 // Up over the rows the prompt took, to its start, then blank everything
-// below.
-void ScreenErasePrompt(int32_t length)
+// below.  A cursor after a prompt that filled its last row is still on
+// that row.
+void ScreenErasePrompt(int32_t length, bool row_ended)
 {
     int32_t columns, rows;
     ScreenSize(&columns, &rows);
-    printf("\x1b[%dA\r\x1b[J", (int)ScreenRowsOf(length, columns));
+    const int32_t up = ScreenRowsOf(length, columns) - (row_ended ? 0 : 1);
+    if (up > 0)
+        printf("\x1b[%dA", (int)up);
+    fputs("\r\x1b[J", stdout);
 }
 
 void ScreenPromptShowing(int32_t length)

@@ -52,17 +52,19 @@ void WriteToScreen(const char *bytes, size_t count)
     }
 }
 
-// The user's modes and title again, SIGTTOU blocked; `when` as for
-// tcsetattr.  Async-signal-safe: the handlers call it.
+// The user's modes and title again, every signal blocked: SIGTTOU, so that
+// a process in the background is not stopped by its own reset, and the
+// others, so that no handler gives them back a second time meanwhile (the
+// title would be popped twice).  `when` as for tcsetattr.
+// Async-signal-safe: the handlers call it.
 void PutUserModesBack(int when)
 {
     TerminalState *t = &g_terminal;
     if (!t->pager_modes_set || t->fd < 0)
         return;
-    sigset_t ttou, old;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &ttou, &old);
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
     tcsetattr(t->fd, when, &t->user_modes);
     if (t->title_pushed) {
         WriteToScreen(kTitlePop, sizeof kTitlePop - 1);
@@ -79,13 +81,15 @@ void PutUserModesBack()
     PutUserModesBack(TCSAFLUSH);
 }
 
+// Every other signal waits while a handler runs: blanking a prompt and
+// giving the terminal back happen once, whole.
 void SetHandler(int sig, void (*handler)(int), int flags = SA_RESTART)
 {
     struct sigaction sa;
     memset(&sa, 0, sizeof sa);
     sa.sa_handler = handler;
     sa.sa_flags = flags;
-    sigemptyset(&sa.sa_mask);
+    sigfillset(&sa.sa_mask);
     sigaction(sig, &sa, nullptr);
 }
 
