@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up cost of one comparison, side by side with the floor (a C program
-# making the same six stat calls, linked statically and, like pairvex, with
-# the shared C library) and coreutils `test a -nt b`.
+# making the same two stat calls, one a file, linked statically and, like
+# pairvex, with the shared C library) and coreutils `test a -nt b`.
 # Wildcard lookups on large trees are in bench/wildcards.sh.
 #
 #   bench/startup.sh [build/linux/pairvex]
