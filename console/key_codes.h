@@ -4,6 +4,8 @@
 #ifndef PAIRVEX_CONSOLE_KEY_CODES_H
 #define PAIRVEX_CONSOLE_KEY_CODES_H
 
+#include "platform/screen.h"
+
 enum KeyCode {
     kCodeEsc = 27,
     kCodeFunction = 0,      // F1 to F10: the second code follows
@@ -17,5 +19,25 @@ enum KeyCode {
     kCodePgDn = 81,
     kCodeF1 = 59,           // after kCodeFunction
 };
+
+// The pager's key for the first code of a key: Esc, a navigation key (its
+// second code read with read_next), or any other key.  A function key's
+// second code is left for the next read, as the next key.
+inline ScreenKey ScreenKeyOf(int code, int (*read_next)())
+{
+    if (code == kCodeEsc)
+        return kScreenEsc;
+    if (code != kCodeNavigation)
+        return kScreenOther;
+    switch (read_next()) {
+    case kCodeHome: return kScreenHome;
+    case kCodeUp: return kScreenUp;
+    case kCodePgUp: return kScreenPgUp;
+    case kCodeEnd: return kScreenEnd;
+    case kCodeDown: return kScreenDown;
+    case kCodePgDn: return kScreenPgDn;
+    default: return kScreenOther;
+    }
+}
 
 #endif

@@ -128,25 +128,10 @@ void ScreenWaitForKey()
         PlatSleep(50);
 }
 
-// Esc is 27 and the navigation keys 224 and a second code, read straight
-// after.  Every other key is one code to the pager: a function key's 0 as
-// well, its second code left waiting as the next key.
+// The navigation keys' second codes are read straight after their first.
 ScreenKey ScreenReadKey()
 {
-    const int code = PlatReadKey();
-    if (code == kCodeEsc)
-        return kScreenEsc;
-    if (code != kCodeNavigation)
-        return kScreenOther;
-    switch (PlatReadKey()) {
-    case kCodeHome: return kScreenHome;
-    case kCodeUp: return kScreenUp;
-    case kCodePgUp: return kScreenPgUp;
-    case kCodeEnd: return kScreenEnd;
-    case kCodeDown: return kScreenDown;
-    case kCodePgDn: return kScreenPgDn;
-    default: return kScreenOther;
-    }
+    return ScreenKeyOf(PlatReadKey(), PlatReadKey);
 }
 
 void ScreenFlush()

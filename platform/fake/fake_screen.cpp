@@ -146,19 +146,7 @@ ScreenKey ScreenReadKey()
             state.console.Put(*c);
         return kScreenRedraw;
     }
-    if (code == kCodeEsc)
-        return kScreenEsc;
-    if (code != kCodeNavigation)
-        return kScreenOther;
-    switch (FakeNextKey()) {
-    case kCodeHome: return kScreenHome;
-    case kCodeUp: return kScreenUp;
-    case kCodePgUp: return kScreenPgUp;
-    case kCodeEnd: return kScreenEnd;
-    case kCodeDown: return kScreenDown;
-    case kCodePgDn: return kScreenPgDn;
-    default: return kScreenOther;
-    }
+    return ScreenKeyOf(code, FakeNextKey);
 }
 
 void ScreenFlush()
