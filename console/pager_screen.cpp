@@ -19,9 +19,9 @@ namespace {
 // cursor at the start of the next row already: it filled its last row, on
 // a console that goes on at once.  A newline there would leave an empty row
 // that the pages do not count.
-bool FilledItsLastRow(int32_t n)
+bool FilledItsLastRow(int32_t n, int32_t columns)
 {
-    return n > 0 && n % ConsoleColumns() == 0 && WrapsAtOnce();
+    return n > 0 && n % columns == 0 && WrapsAtOnce();
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void ScreenWrite(const char *text, int32_t width, TextAttr attr, bool end_row)
     if (coloured)
         ResetTextAttr();
     const int32_t n = (int32_t)strlen(text);
-    if (end_row && !FilledItsLastRow(n > width ? n : width))
+    if (end_row && !FilledItsLastRow(n > width ? n : width, ConsoleColumns()))
         OutPrintf("\n");
 }
 
@@ -76,7 +76,7 @@ void ScreenWritePrompt(const char *prompt)
 
 void ScreenEndPromptRow(int32_t length)
 {
-    if (!FilledItsLastRow(length))
+    if (!FilledItsLastRow(length, ConsoleColumns()))
         PromptWrite("\n");
 }
 
@@ -103,7 +103,7 @@ void ScreenErasePrompt(int32_t length, bool row_ended)
     // when the row was ended or the prompt filled it on a console that
     // goes on at once.
     const int32_t rows = ScreenRowsOf(length, columns);
-    const bool after = row_ended || (length % columns == 0 && WrapsAtOnce());
+    const bool after = row_ended || FilledItsLastRow(length, columns);
     const int32_t prompt_row = CursorRow() - (after ? rows : rows - 1);
     BlankConsoleRows(prompt_row, rows);
     GotoXY(1, prompt_row);

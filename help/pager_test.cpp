@@ -501,29 +501,50 @@ TEST_F(PagerTest, ScrollingOnKeepsEveryRow)
     }
 }
 
-// Esc at an End prompt that wrapped onto two rows blanks both, and leaves
-// the cursor where the prompt began, the text above as it was.
+// Esc at an End prompt that wrapped onto two rows, or that filled its one
+// row to the last column, blanks its rows, and leaves the cursor where the
+// prompt began, the text above as it was.
 TEST_F(PagerTest, EscBlanksAWrappedEndPrompt)
 {
     for (Screen screen : kScreens) {
-        SCOPED_TRACE(Name(screen));
-        EXPECT_EQ(Run(screen, 30, {kEnd, kEsc}, 20), 27);
-        ASSERT_EQ(fake.screens.size(), 2u);
-        const FakeConsole &waiting = Shown(1);  // the End screen, as it waited
-        const std::vector<std::string> prompt = RowsOfPrompt(kEndPrompt, 20);
-        ASSERT_EQ(prompt.size(), 2u);
-        int row = 0;
-        while (row < waiting.height && waiting.Row(row) != prompt[0])
-            row++;
-        ASSERT_LT(row + 1, waiting.height);
-        EXPECT_EQ(waiting.Row(row + 1), prompt[1]);
-        EXPECT_EQ(fake.console.Row(row), "");
-        EXPECT_EQ(fake.console.Row(row + 1), "");
-        EXPECT_EQ(fake.console.y, row);
-        EXPECT_EQ(fake.console.x, 0);
-        for (int above = 0; above < row; above++)
-            EXPECT_EQ(fake.console.Row(above), waiting.Row(above)) << above;
+        for (int columns : {20, 24}) {
+            SCOPED_TRACE(std::string(Name(screen)) + ": " + std::to_string(columns) + " columns");
+            EXPECT_EQ(Run(screen, 30, {kEnd, kEsc}, columns), 27);
+            ASSERT_EQ(fake.screens.size(), 2u);
+            const FakeConsole &waiting = Shown(1);  // the End screen, as it waited
+            const std::vector<std::string> prompt = RowsOfPrompt(kEndPrompt, columns);
+            int row = 0;
+            while (row < waiting.height && waiting.Row(row) != prompt[0])
+                row++;
+            ASSERT_LE(row + (int)prompt.size(), waiting.height);
+            for (size_t k = 0; k < prompt.size(); k++) {
+                EXPECT_EQ(waiting.Row(row + (int)k), prompt[k]);
+                EXPECT_EQ(fake.console.Row(row + (int)k), "") << k;
+            }
+            EXPECT_EQ(fake.console.y, row);
+            EXPECT_EQ(fake.console.x, 0);
+            for (int above = 0; above < row; above++)
+                EXPECT_EQ(fake.console.Row(above), waiting.Row(above)) << above;
+        }
     }
+}
+
+// A console that waits to wrap, as a terminal does (one set to process
+// terminal sequences), takes a newline after a line that filled its row.
+TEST_F(PagerTest, ConsoleThatWaitsToWrap)
+{
+    ONLY_ON(kConsole);
+    fake.console.Resize(40, 12);
+    fake.console.wrap_deferred = true;
+    fake.typed_later = {kPgDn, kEsc};
+    ASSERT_TRUE(ScreenOpen());
+    EXPECT_EQ(PageText(kHelp.line, kHelpLineCount, kHelpHeaderAttr), 27);
+    ScreenClose();
+    // The second page starts with line 7, 40 characters, then an empty one.
+    ASSERT_EQ(fake.screens.size(), 2u);
+    EXPECT_EQ(Shown(1).Row(0), Trimmed(kHelp.line[6]));
+    EXPECT_EQ(Shown(1).Row(1), "");
+    EXPECT_EQ(Shown(1).Row(2), Trimmed(kHelp.line[8]));
 }
 
 // The pager takes the screen and the keyboard before it writes a byte (a
