@@ -473,8 +473,14 @@ expect_row 14 Terminated "SIGTERM at the End prompt: the next line where it was"
 shell dash
 tm send-keys "clear; echo marker-line; $prog /? &" Enter
 wait_until shows '^marker-line$'
-tm send-keys jobs Enter
-expect "in the background: the job stops" wait_until shows 'Stopped'
+# The shell's jobs, asked again until the stop shows: a slow start (a
+# sanitizer's build) may not have reached it when first asked.
+job_stopped() {
+    tm send-keys jobs Enter
+    sleep 0.2
+    shows 'Stopped'
+}
+expect "in the background: the job stops" wait_until job_stopped
 expect_row 1 marker-line "in the background: the screen is the user's"
 if grep -q -F "$header" "$work/screen"; then fail "in the background: the page was drawn"; else ok "in the background: nothing drawn"; fi
 tm send-keys "stty -a >$work/stty.background" Enter
@@ -489,8 +495,7 @@ expect "in the background, then fg, Esc" wait_until row_is 24 "PROMPT>"
 # terminal (bash continues a job it kills).
 shell bash
 tm send-keys "$prog /? &" Enter
-tm send-keys jobs Enter
-wait_until shows 'Stopped'
+wait_until job_stopped
 tm send-keys "p=\$(jobs -p %1); kill %1; while kill -0 \$p 2>/dev/null; do sleep 0.05; done; stty -a >$work/stty.bgkilled" Enter
 expect "kill %1 ends the pager stopped in the background" wait_until test -s "$work/stty.bgkilled"
 [ -s "$work/stty.bgkilled" ] && modes_sane "$work/stty.bgkilled" "after kill %1 in the background"
