@@ -43,9 +43,11 @@ int ReadKeySequence(unsigned char *seq, int first_wait_ms)
     if (first != 0x1b)
         return 1;
     const int second = TtyReadByte(kEscapeWaitMs);
-    if (second != '[' && second != 'O')
-        return 1;
+    if (second < ' ')
+        return 1;  // Esc alone, or Esc and then a control key
     seq[1] = (unsigned char)second;
+    if (second != '[' && second != 'O')
+        return 2;  // an Alt key: ESC and its character
     int length = 2;
     for (;;) {
         const int c = TtyReadByte(kEscapeWaitMs);

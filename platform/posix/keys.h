@@ -10,12 +10,12 @@
 enum { kKeySequenceMax = 16 };
 
 // Reads the bytes of one key into seq, waiting first_wait_ms (-1: as long
-// as it takes) for the first: a byte, ESC [ parameters final, or ESC O
-// final.  An ESC that nothing follows within a moment is the Esc key, and
-// so is one followed by anything else (an Alt key, or a key typed right
-// after Esc, which the pager never reads: Esc ends it).  Returns the
-// length, or a kInput value of platform/posix/terminal.h for the first
-// byte.
+// as it takes) for the first: a byte, ESC [ parameters final, ESC O final,
+// or ESC and a character (an Alt key).  An ESC that nothing follows within
+// a moment is the Esc key, and so is one followed by a control character
+// (a key typed right after Esc, which the pager never reads: Esc ends
+// it).  Returns the length, or a kInput value of platform/posix/terminal.h
+// for the first byte.
 int ReadKeySequence(unsigned char *seq, int first_wait_ms);
 
 // The key that one whole sequence stands for: Esc, the navigation keys

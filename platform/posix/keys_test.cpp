@@ -39,6 +39,8 @@ TEST(DecodeKey, Table)
         // Insert, Delete and the function keys: F1 in both spellings
         {"\x1b[2~", kScreenOther},    {"\x1b[3~", kScreenOther},    {"\x1bOP", kScreenOther},
         {"\x1b[11~", kScreenOther},   {"\x1b[24~", kScreenOther},   {"\x1b[1;2P", kScreenOther},
+        // Alt and a character, Alt+Backspace: other keys, not Esc
+        {"\x1bx", kScreenOther},      {"\x1b\x7f", kScreenOther},
         // unknown and broken sequences
         {"\x1b[99~", kScreenOther},   {"\x1b[Z", kScreenOther},     {"\x1b[200~", kScreenOther},
         {"\x1b[5", kScreenOther},     {"\x1b[", kScreenOther},      {"\x1b[1;2;3H", kScreenOther},

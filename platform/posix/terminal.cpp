@@ -31,6 +31,11 @@ struct TerminalState {
 
 TerminalState g_terminal = {-2, {}, 0, 0, 0, 0, {-1, -1}, false};
 
+// In the background after a stop, how often the process looks whether it
+// is in the foreground again, in case the shell that brings it there sends
+// no continue.
+const int kBackgroundLookMs = 200;
+
 // The title stack of xterm, VTE terminals, kitty and tmux: the user's title
 // is pushed before the pager sets its own and popped on the way out.  Other
 // terminals ignore both, and keep the pager's title.
@@ -176,7 +181,9 @@ void RestoreAtExit()
     PutUserModesBack();
 }
 
-bool EndsProcess(int sig)
+}  // namespace
+
+bool TtySignalEnds(int sig)
 {
     switch (sig) {
     case SIGKILL: case SIGSTOP:                             // cannot be caught
@@ -187,6 +194,8 @@ bool EndsProcess(int sig)
         return true;
     }
 }
+
+namespace {
 
 void InstallHandlers()
 {
@@ -202,7 +211,7 @@ void InstallHandlers()
     // the C library keeps for itself refuse the handler.
     for (int sig = 1; sig <= SIGRTMAX; sig++) {
         struct sigaction old;
-        if (!EndsProcess(sig) || sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL)
+        if (!TtySignalEnds(sig) || sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL)
             continue;
         SetHandler(sig, OnEndingSignal);
     }
@@ -240,6 +249,27 @@ void DrainContinuePipe()
     char buf[16];
     while (read(g_terminal.continue_pipe[0], buf, sizeof buf) > 0) {
     }
+}
+
+// True when the process's group is the terminal's foreground, or when the
+// terminal cannot tell (it is gone: the next read says so).  Asking does
+// not stop a process in the background.
+bool InForeground()
+{
+    const int fd = TtyFd();
+    if (fd < 0)
+        return true;
+    const pid_t foreground = tcgetpgrp(fd);
+    return foreground < 0 || foreground == getpgrp();
+}
+
+// Waits up to timeout_ms for a continue, on the pipe a continue writes to,
+// never on the terminal.
+void AwaitContinue(int timeout_ms)
+{
+    struct pollfd p = {g_terminal.continue_pipe[0], POLLIN, 0};
+    if (poll(&p, 1, timeout_ms) > 0)
+        DrainContinuePipe();
 }
 
 int64_t NowMs()
@@ -326,11 +356,17 @@ void TtyPromptShowing(int32_t length)
 
 bool TtyContinued()
 {
+    // Continued in the background: wait for the foreground.
+    return g_terminal.continued && InForeground();
+}
+
+bool TtyAwaitForeground()
+{
     if (!g_terminal.continued)
         return false;
-    const int fd = TtyFd();
-    // Continued in the background: wait for the foreground.
-    return fd < 0 || tcgetpgrp(fd) == getpgrp();
+    while (!InForeground())
+        AwaitContinue(kBackgroundLookMs);
+    return true;
 }
 
 bool TtyTakeContinued()
@@ -385,6 +421,8 @@ int TtyReadByte(int timeout_ms)
     const int fd = TtyFd();
     if (fd < 0)
         return kInputEnd;
+    if (TtyAwaitForeground())
+        return kInputContinued;
     const int polled = PollInput(fd, timeout_ms);
     if (polled < 0)
         return polled;
@@ -409,7 +447,7 @@ void TtyWaitForInput()
         return;
     int polled;
     do {
-        if (TtyContinued())
+        if (TtyAwaitForeground())
             return;
         polled = PollInput(fd, -1);
     } while (polled == kInputContinued);

@@ -22,6 +22,11 @@ bool TtyWindowSize(int fd, int32_t *columns, int32_t *rows);
 // signal; so does the end of the process.  False when the terminal refuses:
 // a process group in the background that no shell watches.
 bool TtyTake();
+// True for a signal whose default ends the process and that can be
+// caught: the help gives the terminal back first.  Stops and continues
+// (SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT) are not such signals: a help stopped
+// in the background must not touch the terminal.
+bool TtySignalEnds(int sig);
 // The user's modes and title again, when the pager's are in force; keys
 // typed and not read are dropped.
 void TtyGiveBack();
@@ -33,6 +38,12 @@ void TtyPromptShowing(int32_t length);
 // True when the process went on after a stop and is in the foreground: the
 // screen is to be drawn again.  The news is kept until taken.
 bool TtyContinued();
+// A process that went on after a stop in the background leaves the
+// terminal alone: this waits, neither reading nor writing the terminal,
+// until the process is in the foreground again (or the terminal is gone).
+// True when it went on after a stop: the news is kept for
+// TtyTakeContinued, and the screen is to be drawn again.
+bool TtyAwaitForeground();
 // TtyContinued, taking the news: the pager's modes and title are set again.
 bool TtyTakeContinued();
 // The terminal is gone (a hang-up): the user's modes back, then the end a
