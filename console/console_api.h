@@ -50,6 +50,8 @@ PlatProc PlatGetProcAddress(PlatModule module, const char *name);
 PlatWindow PlatCallWindowProc(PlatProc proc);
 // Gives back a library from PlatLoadLibrary.
 void PlatFreeLibrary(PlatModule module);
+// True when the value is a window the system knows (0 is none).
+bool PlatIsWindow(PlatWindow window);
 
 // Reads the console title into buf (at most size characters); returns its
 // length, 0 when it cannot be read.

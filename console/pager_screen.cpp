@@ -26,9 +26,24 @@ bool FilledItsLastRow(int32_t n, int32_t columns)
 
 }  // namespace
 
-bool ScreenOpen()
+// Nobody pages in a console without a window: a launcher's hidden one
+// (CREATE_NO_WINDOW).  Windows 10 1809 answers there with a value that is
+// no window, so only a window the system knows counts.
+bool ScreenCanPage(int32_t *columns, int32_t *rows)
 {
-    return PlatConsoleCanPage();
+    if (!PlatConsoleCanPage())
+        return false;
+    PlatScreenInfo info;
+    if (!PlatIsWindow(GetConsoleHwnd()) ||
+        !PlatGetScreenInfo(PlatGetStdHandle(kPlatStdOutput), &info))
+        return false;
+    *columns = info.right - info.left + 1;
+    *rows = info.bottom - info.top + 1;
+    return true;
+}
+
+void ScreenOpen()
+{
 }
 
 void ScreenClose()

@@ -19,8 +19,9 @@ HelpLines HelpLinesOf(HelpSystem system);
 
 // Takes the screen, pages the lines until the user quits, and gives the
 // screen back (ScreenOpen, ScreenClose).  Where there is no screen to page
-// on, writes each line and a "\n" instead, and nothing else.  The caller
-// chooses the exit code.
+// on, or its window cannot show the More prompt with the tallest line
+// above it, writes each line and a "\n" instead, and nothing else.  The
+// caller chooses the exit code.
 void ShowHelp(const char *const *lines, int count, int header_attr);
 
 #endif

@@ -47,14 +47,34 @@ int32_t ItemRows(const char *const *lines, int count, int i, Window w)
     return i < count ? ScreenRowsOf(LineLength(lines, i), w.columns) : 1;
 }
 
-// The rows a page may fill: the window less the prompt's row and the row
-// the newline after it goes to, never more than the whole text takes.
+// The rows the More prompt takes, wrapped at the window's width.
+int32_t MoreRows(Window w)
+{
+    return ScreenRowsOf(kMoreLength, w.columns);
+}
+
+// The rows a page may fill: the window less the More prompt's rows, and
+// less two rows at least (the prompt's and the one the newline after it
+// goes to), never more than the whole text takes.
 int32_t PageRows(const char *const *lines, int count, Window w)
 {
     int32_t text = 0;
     for (int i = 0; i < count; i++)
         text += ItemRows(lines, count, i, w);
-    return w.rows - 2 < text ? w.rows - 2 : text;
+    const int32_t below = MoreRows(w) > 2 ? MoreRows(w) : 2;
+    return w.rows - below < text ? w.rows - below : text;
+}
+
+// True when every line, wrapped at the window's width, fits above the More
+// prompt: each page then shows from its first row when its prompt asks
+// for a key.
+bool HoldsEveryPage(const char *const *lines, int count, Window w)
+{
+    for (int i = 0; lines && i < count && lines[i]; i++) {
+        if (ItemRows(lines, count, i, w) + MoreRows(w) > w.rows)
+            return false;
+    }
+    return true;
 }
 
 // The first line of the page that holds item `item` (a line, or count for
@@ -109,11 +129,14 @@ void ShowEndPrompt()
     ScreenFlush();
 }
 
-// The key read at the End prompt, which shows meanwhile (the End screen
-// takes the next key as it comes, without dropping keys typed ahead).
+// The key read at the End prompt, which shows meanwhile.  The End screen
+// takes the next key as it comes, without dropping keys typed ahead; it
+// waits for one as a More prompt does, so that Ctrl+C ends the help here
+// too (a console's key read would take it as a key).
 ScreenKey KeyAtEndPrompt()
 {
     ScreenPromptShowing(kEndLength);
+    ScreenWaitForKey();
     const ScreenKey key = ScreenReadKey();
     ScreenPromptShowing(0);
     return key;
@@ -261,12 +284,15 @@ int PageText(const char *const *lines, int count, int header_attr)
 
 void ShowHelp(const char *const *lines, int count, int header_attr)
 {
-    if (!ScreenOpen()) {
-        // Plain lines for a file, a pipe or a run without a keyboard.
+    Window w;
+    if (!ScreenCanPage(&w.columns, &w.rows) || !HoldsEveryPage(lines, count, w)) {
+        // Plain lines for a file, a pipe, a run without a keyboard or a
+        // window, or a window too small for a page.
         for (int i = 0; lines && i < count && lines[i]; i++)
             OutPrintf("%s\n", lines[i]);
         return;
     }
+    ScreenOpen();
     PageText(lines, count, header_attr);
     ScreenClose();
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -61,8 +63,14 @@ protected:
     FakeState &fake = FakePlatform();
 
     void SetUp() override { Fresh(kScreens[0]); }
-    // Every run ends on a key the test typed, never for want of one.
-    void TearDown() override { EXPECT_FALSE(fake.ran_out_of_keys); }
+    // Every run ends on a key the test typed, never for want of one; and
+    // the pager never waits inside a key read, where a console would take
+    // Ctrl+C for a key.
+    void TearDown() override
+    {
+        EXPECT_FALSE(fake.ran_out_of_keys);
+        EXPECT_EQ(fake.blocking_reads, 0);
+    }
 
     void Fresh(Screen screen)
     {
@@ -82,8 +90,10 @@ protected:
         for (auto &k : typed)
             fake.typed_later.push_back(k);
         // As ShowHelp runs it.
-        if (!ScreenOpen())
+        int32_t c, r;
+        if (!ScreenCanPage(&c, &r))
             return -1;
+        ScreenOpen();
         const int quit = PageText(kHelp.line, kHelpLineCount, kHelpHeaderAttr);
         ScreenClose();
         return quit;
@@ -403,6 +413,14 @@ const Layout kLayouts[] = {
     {45, 14, {0, 8, 18, 27, 35}, {}},
     {30, 14, {0, 5, 14, 21, 28, 35}, {0, 4, 11, 17, 23, 31}},
     {24, 30, {0, 15, 29}, {0, 14, 28}},
+    // The More prompt wraps onto three rows and more: each page leaves
+    // room for all of them.
+    {22, 24, {0, 10, 21, 31}, {0, 10, 19, 28}},
+    {10, 24, {0, 3, 9, 16, 21, 26, 31, 35}, {0, 3, 7, 13, 17, 21, 26, 29, 35}},
+    {20, 7, {0, 1, 2, 3, 4, 5, 8, 10, 11, 13, 16, 18, 19, 21, 22, 25, 26, 27, 28, 30, 31, 32,
+             33, 34, 35, 36},
+     {0, 1, 2, 3, 4, 5, 8, 10, 11, 13, 14, 16, 18, 19, 21, 22, 23, 26, 27, 28, 29, 31, 32, 35,
+      36}},
     {80, 2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
              19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36}, {}},
 };
@@ -537,7 +555,9 @@ TEST_F(PagerTest, ConsoleThatWaitsToWrap)
     fake.console.Resize(40, 12);
     fake.console.wrap_deferred = true;
     fake.typed_later = {kPgDn, kEsc};
-    ASSERT_TRUE(ScreenOpen());
+    int32_t c, r;
+    ASSERT_TRUE(ScreenCanPage(&c, &r));
+    ScreenOpen();
     EXPECT_EQ(PageText(kHelp.line, kHelpLineCount, kHelpHeaderAttr), 27);
     ScreenClose();
     // The second page starts with line 7, 40 characters, then an empty one.
@@ -605,6 +625,57 @@ TEST_F(PagerTest, ShowHelpSetsTheTitleAndReturns)
     if (kScreens[0] == kTerminal) {
         ASSERT_EQ(fake.screens.size(), 1u);
         EXPECT_EQ(fake.title_at_waits, std::vector<std::string>({"Pairvex"}));
+    }
+}
+
+// The help is paged only where a page shows whole: a window that cannot
+// show the More prompt and the tallest line above it (the header bar, 79
+// wide, wrapped) gets the plain lines, at once.
+TEST_F(PagerTest, WindowTooSmallForAPage)
+{
+    const struct {
+        int columns, rows;
+        bool paged;
+    } cases[] = {
+        {80, 1, false}, {80, 2, true},  {20, 6, false}, {20, 7, true},
+        {10, 12, false}, {10, 13, true}, {1, 200, true}, {1, 123, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+        Fresh(kScreens[0]);
+        fake.console.Resize(c.columns, c.rows);
+        fake.typed_later.push_back(kEsc);
+        ShowHelp(kHelp.line, kHelpLineCount, kHelpHeaderAttr);
+        EXPECT_EQ(fake.screens.size(), c.paged ? 1u : 0u);
+        if (!c.paged) {
+            EXPECT_EQ(fake.out.substr(0, strlen(kHelp.line[0]) + 1), std::string(kHelp.line[0]) + "\n");
+            fake.typed_later.clear();
+        }
+    }
+}
+
+// A console without a window (a launcher's hidden one), or one whose window
+// is no window the system knows, gets the plain lines: nobody can page.
+TEST_F(PagerTest, ConsoleWithoutAWindow)
+{
+    ONLY_ON(kConsole);
+    const struct {
+        const char *name;
+        PlatWindow window;
+        bool paged;
+    } cases[] = {{"a window", kFakeWindow, true}, {"none", 0, false}, {"not a window", 999, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh(kConsole);
+        fake.console_window = c.window;
+        fake.typed_later.push_back(kEsc);
+        ShowHelp(kHelp.line, kHelpLineCount, kHelpHeaderAttr);
+        EXPECT_EQ(fake.screens.size(), c.paged ? 1u : 0u);
+        if (!c.paged) {
+            EXPECT_EQ(fake.title, "old title");
+            EXPECT_EQ(fake.key_reads, 0);
+            fake.typed_later.clear();
+        }
     }
 }
 

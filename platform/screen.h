@@ -42,13 +42,15 @@ inline int32_t ScreenRowsOf(int32_t n, int32_t columns)
     return n > columns ? (n + columns - 1) / columns : 1;
 }
 
-// Takes the screen for the pager: true when the help can be paged here, a
-// screen to draw on and a keyboard to read; false, having done nothing,
-// when it is to be written as plain lines.  On Linux the terminal is taken
-// before anything is drawn (its modes, and the title "Pairvex" with the
-// user's saved); started in the background the process stops here until
-// it is in the foreground.
-bool ScreenOpen();
+// True when the help can be paged here: a screen to draw on and a keyboard
+// to read (on Windows, in a console that has a window), with the window's
+// width and height in character cells.  Only asks: nothing changes.
+bool ScreenCanPage(int32_t *columns, int32_t *rows);
+// Takes the screen for the pager, where ScreenCanPage said it can.  On
+// Linux the terminal is taken before anything is drawn (its modes, and the
+// title "Pairvex" with the user's saved); started in the background the
+// process stops here until it is in the foreground.
+void ScreenOpen();
 // Gives the screen back: on Linux the user's modes and title, on Windows
 // the console's title set to the program's name and the window's icons
 // taken off.

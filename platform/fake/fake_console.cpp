@@ -101,12 +101,17 @@ PlatWindow PlatCallWindowProc(PlatProc proc)
     if (proc != kFakeGetConsoleWindow)
         return 0;
     Call("GetConsoleWindow");
-    return kFakeWindow;
+    return state.console_window;
 }
 
 void PlatFreeLibrary(PlatModule)
 {
     Call("FreeLibrary");
+}
+
+bool PlatIsWindow(PlatWindow window)
+{
+    return window == kFakeWindow;
 }
 
 uint32_t PlatGetConsoleTitle(char *buf, uint32_t size)

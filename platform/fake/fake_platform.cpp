@@ -208,6 +208,8 @@ bool FakeArriveNextKeys()
 
 int FakeNextKey()
 {
+    if (state.keys.empty())
+        state.blocking_reads++;
     if (state.keys.empty() && !FakeArriveNextKeys()) {
         state.ran_out_of_keys = true;
         return 27;

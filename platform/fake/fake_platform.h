@@ -93,6 +93,9 @@ struct FakeState {
     std::vector<std::pair<std::string, std::string>> boxes;  // text, caption
     bool kernel32 = true;
     bool get_console_window = true;
+    // What GetConsoleWindow gives: the window, 0 for a console without one,
+    // or another value, which is no window.
+    PlatWindow console_window = kFakeWindow;
     bool console_window_findable = true;
     std::string title = "old title";
     bool title_readable = true;
@@ -106,6 +109,7 @@ struct FakeState {
     std::deque<int> keys;
     std::deque<std::vector<int>> typed_later;
     int key_reads = 0;
+    int blocking_reads = 0;                     // reads that found no key waiting
     bool ran_out_of_keys = false;               // a wait found no key left
     bool polled_empty = false;                  // the last look found no key
     std::vector<FakeConsole> screens;

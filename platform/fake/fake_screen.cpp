@@ -35,16 +35,21 @@ void FakeResetScreenSide()
     saved_title.clear();
 }
 
-bool ScreenOpen()
+bool ScreenCanPage(int32_t *columns, int32_t *rows)
 {
     if (!state.help_paged)
         return false;
+    ScreenSize(columns, rows);
+    return true;
+}
+
+void ScreenOpen()
+{
     Call("PagerStart");
     state.pager_starts++;
     state.out_at_pager_start = state.out.size();
     saved_title = state.title;
     state.title = "Pairvex";
-    return true;
 }
 
 void ScreenClose()

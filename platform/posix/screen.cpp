@@ -52,17 +52,22 @@ int FormatSgr(TextAttr attribute, char *out, size_t size)
                     (bg & 8 ? 100 : 40) + AnsiColour(bg));
 }
 
-// Paged only on a terminal with a keyboard, a controlling terminal.  A
-// terminal that refuses its modes (a process group in the background that
-// no shell watches) can give no keys: that ends the run as a hang-up
-// would, before anything is drawn.
-bool ScreenOpen()
+// Paged only on a terminal with a keyboard, a controlling terminal.
+bool ScreenCanPage(int32_t *columns, int32_t *rows)
 {
     if (!isatty(STDOUT_FILENO) || TtyFd() < 0)
         return false;
+    ScreenSize(columns, rows);
+    return true;
+}
+
+// A terminal that refuses its modes (a process group in the background
+// that no shell watches) can give no keys: that ends the run as a hang-up
+// would, before anything is drawn.
+void ScreenOpen()
+{
     if (!TtyTake())
         TtyHangUp();
-    return true;
 }
 
 void ScreenClose()

@@ -72,6 +72,11 @@ void PlatFreeLibrary(PlatModule module)
     FreeLibrary((HMODULE)module);
 }
 
+bool PlatIsWindow(PlatWindow window)
+{
+    return IsWindow((HWND)window);
+}
+
 uint32_t PlatGetConsoleTitle(char *buf, uint32_t size)
 {
     return GetConsoleTitleA(buf, size);
