@@ -36,6 +36,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1 || true
     wineserver -w
 fi
+# The tests' consoles have windows, as a user's console has, on no screen:
+# Wine's display driver that needs no display.
+if [ "$WINEPREFIX" = "$own_prefix" ] && ! grep -q '^"Graphics"="null"' "$WINEPREFIX/user.reg"; then
+    /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
+    wineserver -w
+fi
 if grep -q '^#arch=win32' "$WINEPREFIX/system.reg" 2>/dev/null; then
     echo "$WINEPREFIX is a 32-bit Wine prefix, which cannot run the 64-bit build;"
     echo "unset WINEPREFIX to use the tests' own prefix"

@@ -16,7 +16,7 @@ transcripts=""
 console() {  # EXPECTED-EXIT-CODE ARGS...: runs the program, dumps its screen
     local want=$1
     shift
-    bash "$run" -d "$tools" -s 160x6 -o "$work/t" "$prog" "$@" -- idle dump >/dev/null 2>&1
+    bash "$run" -d "$tools" -s 160x6 -o "$work/t" "$prog" "$@" -- ended dump >/dev/null 2>&1
     expect_exit "$*" "$want" $?
     transcripts+=$(cat "$work/t")$'\n'
 }

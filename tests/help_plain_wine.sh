@@ -2,7 +2,8 @@
 # The help of the Windows build where nobody can page it: standard output
 # to a file, to a pipe or discarded, with no console to read keys from;
 # then, with the console driver, in a console whose keyboard is there, as
-# a batch file's redirected command runs.  The program writes the 36 lines
+# a batch file's redirected command runs, and in a console without a
+# window.  The program writes the 36 lines
 # of the help, each ending in CR LF, and nothing else, and exits at once:
 # 0 for /?, 3 for a missing file name.  Each run has a time limit, so that
 # a program waiting for a key fails.
@@ -77,5 +78,29 @@ in_console() {
 in_console "in a console, /? to a file" 0 "$work/out" /?
 in_console "in a console, a missing name, to a file" 3 "$work/out" onlyone
 in_console "in a console, /? to NUL" 0 NUL /?
+
+# In a console without a window, as a launcher that hides it starts the
+# program (CREATE_NO_WINDOW): standard output is the console, but nobody
+# sees it to page.  The lines go to the console plain, with no colour, and
+# the program ends at once.
+sed 's/\r$//; s/ *$//' "$work/want" >"$work/want.rows"
+no_window() {  # NAME CODE ARGS...
+    local name=$1 code=$2 rc
+    shift 2
+    bash "$(dirname "$0")/wine_console/run.sh" -d "$tools" -n -s 80x40 -o "$work/t" \
+        -w $((limit * 1000)) "$prog" "$@" -- ended dump >/dev/null 2>&1
+    rc=$?
+    expect_exit "$name" "$code" "$rc"
+    screen_of "$work/t" 1 | sed -n 's/^ *[0-9]*|//p' | head -36 >"$work/rows"
+    if cmp -s "$work/rows" "$work/want.rows" && screen_of "$work/t" 1 | grep -q '^36|$' &&
+        ! screen_of "$work/t" 1 | grep -q -E '^ *[0-9]+: '; then
+        ok "$name: the 36 lines, plain"
+    else
+        fail "$name: not the plain lines"
+        cat "$work/t"
+    fi
+}
+no_window "in a console without a window, /?" 0 /?
+no_window "in a console without a window, a missing name" 3 onlyone
 
 finish

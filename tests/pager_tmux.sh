@@ -4,9 +4,9 @@
 # history, the title and the terminal's modes back.  Then: the same pages
 # behind a terminal that delays what is typed and one that never reports
 # the cursor (tests/pty_relay.cpp); pages in windows narrower than the
-# text; Ctrl+Z and fg under bash and dash; signals; the help started in
-# the background; and standard output that is not a terminal, or cannot be
-# written.
+# text, and windows too small for a page; Ctrl+Z, bg and fg under bash and
+# dash; signals; the help started in the background; and standard output
+# that is not a terminal, or cannot be written.
 #   tests/pager_tmux.sh PROGRAM PTY_RELAY VERSION
 set -u
 . "$(dirname "$0")/test_lib.sh"
@@ -231,6 +231,16 @@ tm send-keys Escape
 wait_until exited
 exit_is 0 "F1, then Esc"
 
+# Alt+x (ESC and x at once) at a More prompt is any other key: the text
+# goes on to the End prompt.
+start "$prog /?"
+wait_until row_is 24 "$more"
+tm send-keys M-x
+expect "Alt+x at a More prompt: the text goes on" wait_until row_is 25 "$end"
+tm send-keys Escape
+wait_until exited
+exit_is 0 "Alt+x, then Esc"
+
 # ---- windows narrower than the text ---------------------------------------
 
 # A page is counted in screen rows: each is on the screen whole when its
@@ -250,7 +260,7 @@ page_rows() {
 # prompt wrapped at the width, then blank rows.
 page_is() {
     screen
-    { page_rows "$1" "$2" "$3"; printf '%s\n' "$5" | fold -w "$3"; } >"$work/page"
+    { page_rows "$1" "$2" "$3"; printf '%s\n' "$5" | fold -w "$3" | sed 's/ *$//'; } >"$work/page"
     while [ "$(wc -l <"$work/page")" -lt "$4" ]; do echo >>"$work/page"; done
     cmp -s "$work/page" "$work/screen"
 }
@@ -294,6 +304,39 @@ line_17_above_18() {
 expect "45 columns, Enter: the last row of the page stays" wait_until line_17_above_18
 tm send-keys Escape
 wait_until exited
+
+# The More prompt wrapped onto three rows or more: each page leaves room
+# for all of them, so it shows from its first row, the header bar's too.
+start "$prog /?" 22 24
+starts=(0 10 19 28 36)
+for ((k = 0; k + 1 < ${#starts[@]}; k++)); do
+    first=${starts[k]} end_line=${starts[k + 1]}
+    prompt=$more
+    [ "$end_line" = 36 ] && prompt=$end
+    expect "22x24: lines $((first + 1)) to $end_line whole, then the prompt" \
+        wait_until page_is "$first" "$end_line" 22 24 "$prompt"
+    tm send-keys NPage
+done
+tm send-keys Escape
+wait_until exited
+start "$prog /?" 10 24
+expect "10x24: the header bar and two lines whole, then the prompt" wait_until page_is 0 3 10 24 "$more"
+tm send-keys NPage
+expect "10x24: lines 4 to 7 whole, then the prompt" wait_until page_is 3 7 10 24 "$more"
+tm send-keys Escape
+wait_until exited
+
+# A window that cannot show the prompt and the header bar above it gets
+# the plain lines, and the command ends at once.
+for args in /? onlyone; do
+    want=0
+    [ "$args" = onlyone ] && want=3
+    start "$prog $args" 20 5
+    expect "20x5, $args: ends at once" wait_until exited
+    exit_is $want "20x5, $args"
+    screen
+    if grep -q -F -- "-- More" "$work/screen"; then fail "20x5, $args: paged"; else ok "20x5, $args: the plain lines"; fi
+done
 
 # ---- slow links and silent terminals --------------------------------------
 
@@ -380,6 +423,72 @@ tm send-keys Escape
 expect "dash: Esc after two stops" wait_until row_is 24 "PROMPT>"
 title_is "$user_title" "dash: Esc after two stops"
 
+# Ctrl+Z, then bg: the help goes on in the background and leaves the
+# terminal alone, the shell's line and modes included; fg gives it the
+# terminal back, and it draws its page anew and takes its keys.
+for sh in bash dash; do
+    shell $sh
+    tm send-keys "$set_title; $prog /?" Enter
+    wait_until row_is 24 "$more"
+    tm send-keys C-z
+    wait_until shows 'Stopped'
+    tm send-keys bg Enter
+    tm send-keys "clear; echo typed-line" Enter
+    wait_until shows '^typed-line$'
+    tm send-keys "jobs >$work/jobs.$sh; stty -a >$work/stty.bg.$sh" Enter
+    wait_until test -s "$work/stty.bg.$sh"
+    expect "$sh: Ctrl+Z, bg: the help runs on" grep -q Running "$work/jobs.$sh"
+    modes_sane "$work/stty.bg.$sh" "$sh: Ctrl+Z, bg"
+    if grep -q -F -e "$header" -e "-- More" "$work/screen"; then
+        fail "$sh: Ctrl+Z, bg: the help drew on the shell's screen"
+    else
+        ok "$sh: Ctrl+Z, bg: nothing drawn on the shell's screen"
+    fi
+    tm send-keys fg Enter
+    expect "$sh: bg, then fg draws the page again" wait_until rows_are 1 "$header" 24 "$more"
+    title_is Pairvex "$sh: bg, then fg"
+    tm send-keys NPage
+    expect "$sh: bg, fg, then PgDn" wait_until row_is 14 "$end"
+    tm send-keys Escape
+    expect "$sh: bg, fg, Esc" wait_until row_is 14 "PROMPT>"
+done
+
+# Stopped by SIGSTOP, which it cannot catch, then bg: the help leaves the
+# terminal's modes to the shell from the background, so what is typed at
+# the shell comes out as typed; fg gives the help its modes again.
+shell bash
+tm send-keys "sh -c 'echo \$\$ >$work/pid; exec $prog /?'" Enter
+wait_until row_is 24 "$more"
+kill -STOP "$(cat "$work/pid")"
+wait_until shows 'Stopped'
+tm send-keys "clear; bg" Enter
+wait_until shows 'Running|&$'
+tm send-keys "echo typed-after-bg" Enter
+expect "SIGSTOP, bg: the shell's line as typed" wait_until rows_are 3 "PROMPT> echo typed-after-bg" 4 typed-after-bg
+tm send-keys "stty -a >$work/stty.stopbg" Enter
+wait_until test -s "$work/stty.stopbg"
+modes_sane "$work/stty.stopbg" "SIGSTOP, bg"
+tm send-keys fg Enter
+expect "SIGSTOP, bg, fg: the page again" wait_until rows_are 1 "$header" 24 "$more"
+tm send-keys NPage
+expect "SIGSTOP, bg, fg, PgDn" wait_until row_is 14 "$end"
+tm send-keys Escape
+wait_until row_is 14 "PROMPT>"
+
+# Started in the background of a subshell, out of the shell's job control:
+# the help never draws over the shell's screen.
+shell bash
+tm send-keys "clear; ($prog /? &); sleep 1; echo after-subshell" Enter
+wait_until shows '^after-subshell$'
+if grep -q -F -e "$header" -e "-- More" "$work/screen"; then
+    fail "(pairvex /? &): drawn over the shell's screen"
+else
+    ok "(pairvex /? &): nothing drawn"
+fi
+tm send-keys "stty -a >$work/stty.subshell" Enter
+wait_until test -s "$work/stty.subshell"
+modes_sane "$work/stty.subshell" "(pairvex /? &)"
+
 # The first program of its session, with no shell to watch it (tmux runs
 # it in a window of its own): the system drops the stop of Ctrl+Z.  The
 # pager takes the terminal again at once and draws its page anew, and Esc
@@ -458,6 +567,15 @@ fi
 # Bash's word for the signal starts the prompt's first row, below the first
 # page's ten rows.
 expect_row 11 Terminated "SIGTERM at a wrapped prompt: the next line where it began"
+# A signal at a More prompt that fills its three rows exactly (15
+# columns): the prompt's rows are blanked, and the text row above stays.
+start "sh -c \"echo \\\$\\\$ >$work/pid; exec $prog /?\"" 15 20
+wait_until shows_text 'quits) --'
+kill -s TERM "$(cat "$work/pid")"
+wait_until exited
+screen
+expect_row 17 "$(line 4 | fold -w 15 | tail -1 | sed 's/ *$//')" "SIGTERM at a prompt that fills its rows: the row above stays"
+expect_row 18 Terminated "SIGTERM at a prompt that fills its rows: the next line where it began"
 start "sh -c \"echo \\\$\\\$ >$work/pid; exec $prog /?\""
 wait_until row_is 24 "$more"
 tm send-keys NPage
@@ -507,6 +625,17 @@ wait_until row_is 24 "$more"
 tm send-keys Escape Enter
 wait_until exited
 exit_is 0 "Esc and Enter together"
+
+# Keys typed right after Esc are the help's, not the shell's: none of them
+# reaches the shell's line.
+shell bash
+tm send-keys "$prog /?" Enter
+wait_until row_is 24 "$more"
+tm send-keys Escape NPage Down
+wait_until row_is 24 "PROMPT>"
+tm send-keys "echo clean-line" Enter
+wait_until shows '^clean-line$'
+expect "keys right after Esc: none reaches the shell" shows '^PROMPT> echo clean-line$'
 
 # In a window narrower than the More prompt, the prompt wraps onto a second
 # row; erasing it erases both, so no part of it is left in the text.  (The
@@ -599,6 +728,15 @@ expect "--version, standard output closed: the reason" grep -q -x 'pairvex: writ
 "$prog" "$work/lines" "$work/lines" >/dev/full 2>"$work/err"
 expect_exit "a comparison to /dev/full" 0 $?
 
+# A terminal that hung up (its other end closed) on standard output, and
+# no controlling terminal: the help and the version cannot be written, and
+# say so.
+for args in --version /?; do
+    "$relay" -H "$prog" $args 2>"$work/err"
+    expect_exit "$args to a terminal that hung up" 1 $?
+    expect "$args to a terminal that hung up: the reason" \
+        grep -q -x 'pairvex: write error: Input/output error' "$work/err"
+done
 # --version: the name and the version from the build.
 "$prog" --version >"$work/out" 2>&1
 rc=$?

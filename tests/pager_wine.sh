@@ -63,5 +63,17 @@ bash "$run" -d "$tools" -s 80x2 -o "$work/t" -k "$prog" /? -- \
 expect_exit "80x2" 0 $?
 check "80x2: the header above the first prompt" 1 '^ 0\|           Pairvex v1\.00$'
 
+# Ctrl+C ends the help at the End screen as at a More prompt: with the
+# code Ctrl+C gives, at once, and no new pass.
+bash "$run" -d "$tools" -s 80x25 -o "$work/t" -k -w 5000 "$prog" /? -- \
+    waitfor:More idle key:ctrl+c ended >/dev/null 2>&1
+at_more=$?
+expect "Ctrl+C at a More prompt ends the help" grep -q '^  ended$' "$work/t"
+bash "$run" -d "$tools" -s 80x25 -o "$work/t" -k -w 5000 "$prog" /? -- \
+    waitfor:More idle key:pgdn waitfor:End idle key:ctrl+c ended dump >/dev/null 2>&1
+expect_exit "Ctrl+C at the End screen" "$at_more" $?
+expect "Ctrl+C at the End screen: ended at once" grep -q '^  ended$' "$work/t"
+check "Ctrl+C at the End screen: no new pass" 1 "^13\\|$end\$"
+
 [ $failed = 0 ] || cat "$work/t"
 finish

@@ -5,10 +5,15 @@
 //   -d MS    what is typed (keys, the terminal's answers) arrives MS later;
 //   -r       the terminal's cursor-position reports never arrive;
 //   -q FILE  the number of cursor-position queries the program sent is
-//            written to FILE at the end.
+//            written to FILE at the end;
+//   -H       nothing is relayed: the terminal has hung up before the
+//            program starts (its other end closed), and the program's
+//            standard output is that terminal, in a session of its own
+//            with no controlling terminal; its standard input and error
+//            are the relay's.
 // The exit code is the program's (128 + the signal that ended it).
 //
-//   pty_relay [-d MS] [-r] [-q FILE] PROGRAM [ARG...]
+//   pty_relay [-d MS] [-r] [-q FILE] [-H] PROGRAM [ARG...]
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -103,8 +108,38 @@ void CopyWindowSize(int from, int to)
 
 int Usage()
 {
-    fprintf(stderr, "usage: pty_relay [-d MS] [-r] [-q FILE] PROGRAM [ARG...]\n");
+    fprintf(stderr, "usage: pty_relay [-d MS] [-r] [-q FILE] [-H] PROGRAM [ARG...]\n");
     return 2;
+}
+
+int ExitCodeOf(int status)
+{
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// -H: the program writes to a terminal that hung up.
+int RunOnHungUpTerminal(int master, char **program)
+{
+    const int slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0) {
+        perror("pty_relay: pseudo-terminal");
+        return 2;
+    }
+    close(master);
+    const pid_t child = fork();
+    if (child < 0) {
+        perror("pty_relay: fork");
+        return 2;
+    }
+    if (child == 0) {
+        setsid();
+        dup2(slave, STDOUT_FILENO);
+        execvp(program[0], program);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return ExitCodeOf(status);
 }
 
 }  // namespace
@@ -114,14 +149,17 @@ int main(int argc, char **argv)
     int delay_ms = 0;
     bool drop_reports = false;
     const char *query_file = nullptr;
+    bool hung_up = false;
     int opt;
-    while ((opt = getopt(argc, argv, "+d:rq:")) != -1) {
+    while ((opt = getopt(argc, argv, "+d:rq:H")) != -1) {
         if (opt == 'd')
             delay_ms = (int)strtol(optarg, nullptr, 10);
         else if (opt == 'r')
             drop_reports = true;
         else if (opt == 'q')
             query_file = optarg;
+        else if (opt == 'H')
+            hung_up = true;
         else
             return Usage();
     }
@@ -133,6 +171,8 @@ int main(int argc, char **argv)
         perror("pty_relay: pseudo-terminal");
         return 2;
     }
+    if (hung_up)
+        return RunOnHungUpTerminal(master, argv + optind);
     const char *slave_name = ptsname(master);
     struct termios outer_modes;
     const bool outer_is_terminal = tcgetattr(STDIN_FILENO, &outer_modes) == 0;
@@ -229,7 +269,5 @@ int main(int argc, char **argv)
             fclose(f);
         }
     }
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return WEXITSTATUS(status);
+    return ExitCodeOf(status);
 }

@@ -3,16 +3,18 @@
 // what it shows to a transcript and exits with the program's exit code.
 //
 //   console_driver.exe --out FILE [--size CxR] [--shim DLL] [--exit-wait MS] [--stdout FILE]
-//                      STEP... -- PROGRAM [ARGS...]
+//                      [--no-window] STEP... -- PROGRAM [ARGS...]
 //
 // Steps, run in order once the program has started:
 //   waitfor:TEXT  wait until TEXT shows on one row of the window
 //   idle          wait until the program has read every key pressed and the
 //                 screen has stopped changing
+//   ended         wait until the program has ended
 //   dump          write the window: title, rows as "NN|text" (UTF-8), and the
 //                 colour runs of each row that is not all 07 as "NN: 1Fx79 07x1"
 //   key:NAME      press and release a key: pgup pgdn home end up down left
-//                 right ins del enter esc tab bksp space f1..f12, or one character
+//                 right ins del enter esc tab bksp space f1..f12, ctrl+a..ctrl+z,
+//                 or one character
 //   size:CxR      make the buffer C columns by R rows, the window as near as allowed
 //   sleep:MS      wait MS milliseconds
 // A waitfor or idle that times out says so in the transcript and the steps
@@ -21,6 +23,10 @@
 // before the driver ends it.  With --stdout the program's standard output
 // goes to that file (NUL too) instead of the console, which stays its
 // standard input and error, as for a batch file's redirected command.
+// The console has a window, hidden, as a user's console has one; with
+// --no-window it has none, as a launcher's hidden console (CREATE_NO_WINDOW).
+// Under Wine the window needs a display driver that makes windows without
+// a display: the prefix's "Graphics"="null".
 #include <windows.h>
 
 #include <stdarg.h>
@@ -53,7 +59,7 @@ enum {
 // Set in the copy of the driver that runs in the new console.
 const wchar_t kInnerMark[] = L"CONSOLE_DRIVER_INNER";
 
-enum StepKind { kWaitFor, kIdle, kDump, kKey, kSize, kSleep };
+enum StepKind { kWaitFor, kIdle, kEnded, kDump, kKey, kSize, kSleep };
 
 struct Step {
     StepKind kind;
@@ -143,6 +149,13 @@ bool ParseKey(const wchar_t *name, KEY_EVENT_RECORD *key)
             key->dwControlKeyState = k.grey ? ENHANCED_KEY : 0;
             return true;
         }
+    }
+    // ctrl+LETTER: the letter's control character (ctrl+c: 3).
+    if (wcsncmp(name, L"ctrl+", 5) == 0 && name[5] >= L'a' && name[5] <= L'z' && !name[6]) {
+        key->wVirtualKeyCode = (WORD)(name[5] - L'a' + L'A');
+        key->uChar.UnicodeChar = (wchar_t)(name[5] - L'a' + 1);
+        key->dwControlKeyState = LEFT_CTRL_PRESSED;
+        return true;
     }
     if (name[0] == 0 || name[1] != 0)
         return false;
@@ -345,6 +358,14 @@ void Idle()
              GetTickCount() - start, ProgramEnded() ? " (the program has ended)" : "");
 }
 
+void AwaitEnd()
+{
+    if (WaitForSingleObject(g_driver.program, kWaitMs) == WAIT_OBJECT_0)
+        Note("  ended\n");
+    else
+        Note("  ended: TIMEOUT, the program still runs after %d ms\n", kWaitMs);
+}
+
 // The buffer becomes columns x rows and the window all of it, or as much
 // as the console allows.  The window must fit the buffer at every moment,
 // so it shrinks to one cell first.  Wine's console without a window takes
@@ -402,6 +423,10 @@ bool ParseStep(const wchar_t *text, Step *step)
         step->ms = (int)wcstol(text + 6, &end, 10);
         return end != text + 6 && *end == 0 && step->ms >= 0;
     }
+    if (wcscmp(text, L"ended") == 0) {
+        step->kind = kEnded;
+        return true;
+    }
     step->kind = wcscmp(text, L"idle") == 0 ? kIdle : kDump;
     return wcscmp(text, L"idle") == 0 || wcscmp(text, L"dump") == 0;
 }
@@ -414,7 +439,7 @@ void RunStep(const wchar_t *text)
     Step step;
     ParseStep(text, &step);
     Note("> %s\n", Utf8(text, (int)wcslen(text)));
-    if (step.kind != kDump && step.kind != kIdle)
+    if (step.kind != kDump && step.kind != kIdle && step.kind != kEnded)
         g_last_action = text;
     switch (step.kind) {
     case kWaitFor:
@@ -422,6 +447,9 @@ void RunStep(const wchar_t *text)
         break;
     case kIdle:
         Idle();
+        break;
+    case kEnded:
+        AwaitEnd();
         break;
     case kDump:
         Dump(g_last_action);
@@ -513,18 +541,21 @@ bool OpenConsoleHandles()
 }
 
 // Wine gives a program started with no terminal on any standard handle no
-// console, and AllocConsole would open a window.  A process created with
-// CREATE_NO_WINDOW gets a console without a window: the driver runs again
-// that way and passes on its exit code.
-int RunInOwnConsole()
+// console.  The driver runs again in a console of its own, with a hidden
+// window (CREATE_NEW_CONSOLE) or none (CREATE_NO_WINDOW), and passes on
+// its exit code.
+int RunInOwnConsole(bool window)
 {
     SetEnvironmentVariableW(kInnerMark, L"1");
     STARTUPINFOW startup;
     ZeroMemory(&startup, sizeof startup);
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION process;
-    if (!CreateProcessW(nullptr, GetCommandLineW(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                        nullptr, nullptr, &startup, &process)) {
+    if (!CreateProcessW(nullptr, GetCommandLineW(), nullptr, nullptr, FALSE,
+                        window ? CREATE_NEW_CONSOLE : CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &process)) {
         fprintf(stderr, "console_driver: cannot start again in a console (error %lu)\n", GetLastError());
         return kExitNoConsole;
     }
@@ -577,11 +608,20 @@ bool StartProgram(const wchar_t *shim, const wchar_t *stdout_path)
     return ok;
 }
 
+// A Ctrl+C pressed into the console reaches every process in it: the
+// driver outlives it.  A handler, not the ignoring flag, which the program
+// would inherit.
+BOOL WINAPI OutliveCtrlC(DWORD event)
+{
+    return event == CTRL_C_EVENT;
+}
+
 struct Arguments {
     const wchar_t *out;
     const wchar_t *shim;
     const wchar_t *stdout_path;
     int exit_wait_ms;
+    bool no_window;
     int columns, rows;
     int first_step, steps;
     int program;                // argv index of the program
@@ -592,7 +632,10 @@ bool ParseArguments(int argc, wchar_t **argv, Arguments *args)
     ZeroMemory(args, sizeof *args);
     int i = 1;
     for (; i + 1 < argc && wcsncmp(argv[i], L"--", 2) == 0 && argv[i][2]; i += 2) {
-        if (wcscmp(argv[i], L"--out") == 0)
+        if (wcscmp(argv[i], L"--no-window") == 0) {
+            args->no_window = true;
+            i--;  // a switch alone
+        } else if (wcscmp(argv[i], L"--out") == 0)
             args->out = argv[i + 1];
         else if (wcscmp(argv[i], L"--shim") == 0)
             args->shim = argv[i + 1];
@@ -623,21 +666,23 @@ int wmain(int argc, wchar_t **argv)
     g_driver.start_ms = GetTickCount();
     Arguments args;
     if (!ParseArguments(argc, argv, &args)) {
-        fprintf(stderr, "usage: console_driver --out FILE [--size CxR] [--shim DLL] [--exit-wait MS] [--stdout FILE] STEP... -- PROGRAM [ARGS...]\n");
+        fprintf(stderr, "usage: console_driver --out FILE [--size CxR] [--shim DLL] [--exit-wait MS] [--stdout FILE] [--no-window] STEP... -- PROGRAM [ARGS...]\n");
         return kExitUsage;
     }
     const bool inner = GetEnvironmentVariableW(kInnerMark, nullptr, 0) != 0;
     const bool console = OpenConsoleHandles();
     if (!console && !inner)
-        return RunInOwnConsole();
+        return RunInOwnConsole(!args.no_window);
     SetEnvironmentVariableW(kInnerMark, nullptr);  // not for the program
     g_driver.transcript = _wfopen(args.out, L"wb");
     if (!g_driver.transcript)
         return kExitNoTranscript;
     if (!console) {
-        Note("no console even with CREATE_NO_WINDOW (error %lu)\n", GetLastError());
+        Note("no console of its own (error %lu)\n", GetLastError());
         return kExitNoConsole;
     }
+    Note("console window: %s\n", GetConsoleWindow() ? "hidden" : "none");
+    SetConsoleCtrlHandler(OutliveCtrlC, TRUE);
     for (int i = args.program; i < argc; i++) {
         if (!AppendArgument(argv[i])) {
             Note("the program's command line is too long\n");

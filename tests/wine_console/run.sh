@@ -3,7 +3,7 @@
 # window, presses keys into it and writes what the console shows to a
 # transcript (console_driver.cpp lists the steps and the dump format).
 #   tests/wine_console/run.sh -d TOOLS_DIR [-s COLSxROWS] [-o TRANSCRIPT] [-k] \
-#       [-w MS] [-r FILE] PROGRAM.exe [ARGS...] -- STEP...
+#       [-w MS] [-r FILE] [-n] PROGRAM.exe [ARGS...] -- STEP...
 #   -d  the folder with console_driver.exe and key_shim.dll, built for the
 #       program's architecture
 #   -s  the console's buffer, and its window as far as allowed (default 80x25)
@@ -16,6 +16,10 @@
 #       which the driver ends it (exit status 110)
 #   -r  the program's standard output to FILE (NUL: discarded) instead of
 #       the console, which stays its standard input and error
+#   -n  a console without a window, as a launcher's hidden console
+#       (CREATE_NO_WINDOW); otherwise the console has a hidden window, for
+#       which the Wine prefix needs "Graphics"="null" (scripts/test.sh sets
+#       it in the tests' own prefix)
 # Exit status: the program's exit code (its last 8 bits; the transcript's
 # EXIT CODE line has all of it); 100..110 when the driver failed
 # (100: bad use of this script, 101: Wine did not run the driver, 102..110:
@@ -28,8 +32,8 @@ usage() {
     exit 100
 }
 
-tools='' size=80x25 out=console_driver.out shim=() exit_wait=() redirect=()
-while getopts d:s:o:kw:r: opt; do
+tools='' size=80x25 out=console_driver.out shim=() exit_wait=() redirect=() no_window=()
+while getopts d:s:o:kw:r:n opt; do
     case $opt in
         d) tools=$OPTARG ;;
         s) size=$OPTARG ;;
@@ -37,6 +41,7 @@ while getopts d:s:o:kw:r: opt; do
         k) shim=(--shim) ;;
         w) exit_wait=(--exit-wait "$OPTARG") ;;
         r) redirect=(--stdout "$OPTARG") ;;
+        n) no_window=(--no-window) ;;
         *) usage ;;
     esac
 done
@@ -67,12 +72,12 @@ if [ ${#redirect[@]} = 2 ] && [ "${redirect[1]}" != NUL ]; then
 fi
 
 # No terminal on any standard handle: then the driver starts with no
-# console and makes a windowless one of its own.  Files, not pipes: the
-# wineserver that Wine may start keeps them open after the run.  No display
-# either, so that nothing in the program can open a window.
+# console and makes one of its own.  Files, not pipes: the wineserver that
+# Wine may start keeps them open after the run.  No display either, so that
+# nothing in the program can open a window on one.
 log=$(mktemp)
 WINEDEBUG=${WINEDEBUG:--all} env -u DISPLAY -u WAYLAND_DISPLAY \
-    "$loader" "$tools/console_driver.exe" --out "$(winpath "$out")" --size "$size" "${shim[@]}" "${exit_wait[@]}" "${redirect[@]}" \
+    "$loader" "$tools/console_driver.exe" --out "$(winpath "$out")" --size "$size" "${shim[@]}" "${exit_wait[@]}" "${redirect[@]}" "${no_window[@]}" \
     "$@" -- "$(winpath "${program[0]}")" "${program[@]:1}" </dev/null >"$log" 2>&1
 rc=$?
 if [ ! -f "$out" ] && { [ $rc -lt 100 ] || [ $rc -gt 110 ]; }; then
