@@ -147,11 +147,20 @@ size_t CharacterAt(const char *text, size_t left)
     return n;
 }
 
+// Whether the character at pattern (left bytes there) is the one of `unit`
+// bytes at name: a byte that is not part of a UTF-8 sequence is never the
+// first byte of one.
+bool SameCharacter(const char *pattern, size_t left, const char *name, size_t unit)
+{
+    return CharacterAt(pattern, left) == unit && memcmp(pattern, name, unit) == 0;
+}
+
 // Whether the name matches the pattern component pattern[0..len).  Only
-// "*" (any run of characters) and "?" (one character: a UTF-8 sequence, or
-// a byte that is not part of one) are special; like the shell's, neither
-// matches a leading dot.  Each "*" takes as little as it can, and only the
-// last one is ever given more.
+// "*" (any run of characters) and "?" (one character) are special; like
+// the shell's, neither matches a leading dot.  Both sides are read a
+// character at a time (a UTF-8 sequence, or a byte that is not part of
+// one), so that no wildcard is left a piece of a character.  Each "*"
+// takes as little as it can, and only the last one is ever given more.
 bool NameMatches(const char *pattern, size_t len, const char *name)
 {
     if (name[0] == '.' && pattern[0] != '.')
@@ -160,15 +169,16 @@ bool NameMatches(const char *pattern, size_t len, const char *name)
     const size_t kNoStar = (size_t)-1;
     size_t p = 0, at = 0, star = kNoStar, star_at = 0;
     while (at < n) {
+        const size_t unit = CharacterAt(name + at, n - at);
         if (p < len && pattern[p] == '*') {
             star = ++p;
             star_at = at;
         } else if (p < len && pattern[p] == '?') {
             p++;
-            at += CharacterAt(name + at, n - at);
-        } else if (p < len && pattern[p] == name[at]) {
-            p++;
-            at++;
+            at += unit;
+        } else if (p < len && SameCharacter(pattern + p, len - p, name + at, unit)) {
+            p += unit;
+            at += unit;
         } else if (star == kNoStar) {
             return false;
         } else {

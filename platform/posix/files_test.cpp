@@ -289,6 +289,10 @@ TEST_F(PosixLookupTest, PatternTable)
     Make("utf8/inv\xFF", 93);
     Make("utf8/ab", 94);
     Make("utf8/s\xED\xA0\x80", 96);  // a surrogate's bytes: three bytes, no character
+    Make("utf8/lone\xC3", 97);         // a lead byte with nothing after it
+    Make("utf8/lone\xC3z", 98);        // ... or with no continuation
+    Make("utf8/x\xF0\x9F\x98\x80", 99);  // four bytes, one character
+    Make("utf8/t\xE2\x82", 100);      // a sequence cut short: two bytes, two characters
     // A link to a directory part-way through a pattern is followed.
     MakeDir("real");
     Make("real/f", 95);
@@ -363,6 +367,19 @@ TEST_F(PosixLookupTest, PatternTable)
         {"utf8/s???", 96, kHere},
         {"utf8/ab?", -1, kHere},  // "?" never matches nothing
         {"utf8/ab*", 94, kHere},
+        // A byte of the pattern that is not a character matches only such a
+        // byte of the name, never the first byte of a character.
+        {"utf8/caf\xC3*", -1, kHere},
+        {"utf8/caf\xC3?", -1, kHere},
+        {"utf8/ca?\xC3\xA9", 92, kHere},
+        {"utf8/lone\xC3*", 97, kHere},
+        {"utf8/lone\xC3?", 98, kHere},
+        {"utf8/?one\xC3", 97, kHere},
+        {"utf8/x\xF0*", -1, kHere},
+        {"utf8/x\xF0\x9F\x98?", -1, kHere},
+        {"utf8/x?", 99, kHere},
+        {"utf8/t\xE2?", 100, kHere},
+        {"order/\xC3*", -1, kHere},
         {"al*/f", 95, kHere},
         {"locked/d1/[x].log", 64, kUnprivileged},
         {"locked/d?/*.log", 62, kUnprivileged},
