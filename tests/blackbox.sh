@@ -146,6 +146,11 @@ if [ $windows = 0 ]; then
         run() { setpriv --reuid=nobody --regid=nogroup --clear-groups $runner "$prog" "$@"; }
     fi
     check "inside an unreadable directory" 3 'File locked/inner not found\n' locked/inner small
+    # A loop of links names nothing, and a pattern goes on past one.
+    ln -s loop loop
+    mkdir loops; ln -s a loops/a; : >loops/b
+    check "a loop of links" 3 'File loop not found\n' loop small
+    check "a pattern past a loop of links" 0 '0' 'loops/?' empty
     run() { $runner "$prog" "$@"; }
     # A backslash is an ordinary byte: the last component is what follows
     # the last "/", however long, trailing slashes aside.
@@ -174,6 +179,9 @@ if [ $windows = 0 ]; then
         else
             fail "the reason on standard error" "$(cat err.txt)"
         fi
+        # The same below a level that was read: no going on to the next
+        # name of the level above.
+        expect_output "out of memory reading a second level" 255 '255' limited "${many%/many}/man?/*" small
     fi
 else
     TZ=EST5EDT check "EST day boundary" 0 '0' small same5 /date

@@ -527,6 +527,95 @@ TEST_F(PosixLookupTest, FailuresThatAreNotNotFound)
     }
 }
 
+// The system's calls, but for one call on one path, which fails with an
+// errno of the test's choosing.
+struct FailingCall {
+    bool on_stat;        // stat_path, else open_directory
+    std::string path;    // trailing slashes aside
+    int error;
+} failing;
+
+bool IsFailingPath(const char *path)
+{
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    return p == failing.path;
+}
+
+int StatOrFail(const char *path, struct stat *st)
+{
+    if (failing.on_stat && IsFailingPath(path)) {
+        errno = failing.error;
+        return -1;
+    }
+    return kPlatSystemCalls.stat_path(path, st);
+}
+
+int OpenOrFail(const char *path)
+{
+    if (!failing.on_stat && IsFailingPath(path)) {
+        errno = failing.error;
+        return -1;
+    }
+    return kPlatSystemCalls.open_directory(path);
+}
+
+// A failure on the way to the first match ends the lookup with the system's
+// reason, wherever it strikes: a candidate's stat, a directory of any level.
+// Only a failure that says the name names nothing lets the search go on.
+TEST_F(PosixLookupTest, OneFailingCall)
+{
+    Make("c.txt", 3);
+    Make("d.txt", 4);
+    MakeDir("a1");
+    MakeDir("a2");
+    Make("a1/b1", 1);
+    Make("a2/b2", 2);
+    const bool kStat = true, kOpen = false;
+    const int64_t kFailed = -3;  // the lookup failed, with the errno's text as its reason
+    const struct {
+        const char *pattern;
+        bool on_stat;
+        const char *failing;  // "" for the test directory
+        int error;
+        int64_t size;         // of the first match; -1 for none, kFailed
+    } cases[] = {
+        {"*.txt", kStat, "c.txt", EIO, kFailed},  // not d.txt
+        {"*.txt", kStat, "c.txt", ENOMEM, kFailed},
+        {"*.txt", kStat, "c.txt", ELOOP, 4},
+        {"*.txt", kStat, "c.txt", EACCES, 4},
+        {"c.txt", kStat, "c.txt", EIO, kFailed},
+        {"c.txt", kStat, "c.txt", ENOENT, -1},
+        {"a*/b*", kStat, "a1/b1", EIO, kFailed},
+        {"a*/b*", kOpen, "a1", EMFILE, kFailed},  // not a2/b2
+        {"a*/b*", kOpen, "a1", ENFILE, kFailed},
+        {"a*/b*", kOpen, "a1", ENOMEM, kFailed},
+        {"a*/b*", kOpen, "a1", EACCES, 2},
+        {"a*/b*", kOpen, "a1", ENOTDIR, 2},
+        {"a*/b*", kOpen, "", EMFILE, kFailed},
+        {"a*/b*", kOpen, "", ENOENT, -1},
+    };
+    const PlatLookupCalls calls = {StatOrFail, OpenOrFail};
+    for (const auto &c : cases) {
+        failing = {c.on_stat, dir + (c.failing[0] ? "/" : "") + c.failing, c.error};
+        const std::string row = std::string(c.pattern) + ", " + c.failing + ": " +
+                                strerror(c.error);
+        const std::string path = dir + "/" + c.pattern;
+        PlatFindData d = {};
+        PlatLookupCounts counts = {0, 0};
+        const PlatLookup found = PlatFindFirstThrough(path.c_str(), &d, &counts, &calls);
+        const int64_t size = found == kPlatLookupFailed ? kFailed
+                             : found == kPlatFound      ? (int64_t)d.size_low
+                                                        : -1;
+        EXPECT_EQ(size, c.size) << row;
+        if (found == kPlatLookupFailed) {
+            EXPECT_STREQ(d.failure, strerror(c.error)) << row;
+        }
+    }
+    failing = {};
+}
+
 TEST_F(PosixLookupTest, SixtyFourBitSize)
 {
     Make("big", (off_t)(4ll << 30) + 1, 0);
