@@ -147,6 +147,28 @@ TEST(ConsoleWin32, WindowScrolledInsideALargerBuffer)
     g_console = saved;
 }
 
+// A console set to process terminal sequences waits, as a terminal does,
+// before it wraps a full row; one that is not wraps at once.
+TEST(ConsoleWin32, WrapsAtOnceOnlyWithoutTerminalSequences)
+{
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode;
+    ASSERT_TRUE(GetConsoleMode(out, &mode));
+    const DWORD plain =
+        (mode | ENABLE_WRAP_AT_EOL_OUTPUT) & ~(DWORD)ENABLE_VIRTUAL_TERMINAL_PROCESSING;
+    ASSERT_TRUE(SetConsoleMode(out, plain));
+    EXPECT_TRUE(PlatWrapsAtOnce((PlatHandle)out));
+    const bool taken = SetConsoleMode(out, plain | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    DWORD now = 0;
+    const bool processing = taken && GetConsoleMode(out, &now) &&
+                            (now & ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    const bool wraps = PlatWrapsAtOnce((PlatHandle)out);
+    SetConsoleMode(out, mode);
+    if (!processing)
+        GTEST_SKIP() << "this console does not take ENABLE_VIRTUAL_TERMINAL_PROCESSING";
+    EXPECT_FALSE(wraps);
+}
+
 // The fills start at the cell given, column first; the program itself
 // only fills from the top left corner, where both orders agree.
 TEST(ConsoleWin32, FillsStartAtTheCellGiven)

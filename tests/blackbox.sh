@@ -136,11 +136,21 @@ if [ $windows = 0 ]; then
     check "absolute paths" 0 'File '"$work"'/small and '"$work"'/same5 are the same size (5) (0)\n' "$work/small" "$work/same5" /v
     check "root directory" 0 '0' / / /date
     check "name not in UTF-8" 0 'File \xff\xfe and small have the same date (0)\n' $'\xff\xfe' small /date /v
+    # A wildcard takes whole characters: a byte of the pattern that is not a
+    # character never matches the first byte of one.
+    mkdir chars; : >$'chars/\xc3\xa9'; stamp '2024-03-05 18:00:00 UTC' $'chars/\xc3\xa9'
+    check "a lone lead byte and a wildcard" 3 'File chars/\xc3* not found\n' $'chars/\xc3*' small
+    check "a character and a wildcard" 0 'File chars/\xc3\xa9* and small have the same date (0)\n' $'chars/\xc3\xa9*' small /date /v
     # Root reads any directory: look as an ordinary user.
     if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
         run() { setpriv --reuid=nobody --regid=nogroup --clear-groups $runner "$prog" "$@"; }
     fi
     check "inside an unreadable directory" 3 'File locked/inner not found\n' locked/inner small
+    # A loop of links names nothing, and a pattern goes on past one.
+    ln -s loop loop
+    mkdir loops; ln -s a loops/a; : >loops/b
+    check "a loop of links" 3 'File loop not found\n' loop small
+    check "a pattern past a loop of links" 0 '0' 'loops/?' empty
     run() { $runner "$prog" "$@"; }
     # A backslash is an ordinary byte: the last component is what follows
     # the last "/", however long, trailing slashes aside.
@@ -169,6 +179,9 @@ if [ $windows = 0 ]; then
         else
             fail "the reason on standard error" "$(cat err.txt)"
         fi
+        # The same below a level that was read: no going on to the next
+        # name of the level above.
+        expect_output "out of memory reading a second level" 255 '255' limited "${many%/many}/man?/*" small
     fi
 else
     TZ=EST5EDT check "EST day boundary" 0 '0' small same5 /date

@@ -94,11 +94,12 @@ PlatLookup FailureOf(int error, PlatFindData *data)
 }
 
 // Follows symbolic links: a dangling link is not found.
-PlatLookup StatPath(const char *path, PlatFindData *data, PlatLookupCounts *counts)
+PlatLookup StatPath(const char *path, PlatFindData *data, PlatLookupCounts *counts,
+                    const PlatLookupCalls *calls)
 {
     struct stat st;
     counts->stats++;
-    if (stat(path, &st) != 0)
+    if (calls->stat_path(path, &st) != 0)
         return FailureOf(errno, data);
     DescribeEntry(&st, data);
     return kPlatFound;
@@ -147,11 +148,20 @@ size_t CharacterAt(const char *text, size_t left)
     return n;
 }
 
+// Whether the character at pattern (left bytes there) is the one of `unit`
+// bytes at name: a byte that is not part of a UTF-8 sequence is never the
+// first byte of one.
+bool SameCharacter(const char *pattern, size_t left, const char *name, size_t unit)
+{
+    return CharacterAt(pattern, left) == unit && memcmp(pattern, name, unit) == 0;
+}
+
 // Whether the name matches the pattern component pattern[0..len).  Only
-// "*" (any run of characters) and "?" (one character: a UTF-8 sequence, or
-// a byte that is not part of one) are special; like the shell's, neither
-// matches a leading dot.  Each "*" takes as little as it can, and only the
-// last one is ever given more.
+// "*" (any run of characters) and "?" (one character) are special; like
+// the shell's, neither matches a leading dot.  Both sides are read a
+// character at a time (a UTF-8 sequence, or a byte that is not part of
+// one), so that no wildcard is left a piece of a character.  Each "*"
+// takes as little as it can, and only the last one is ever given more.
 bool NameMatches(const char *pattern, size_t len, const char *name)
 {
     if (name[0] == '.' && pattern[0] != '.')
@@ -160,15 +170,16 @@ bool NameMatches(const char *pattern, size_t len, const char *name)
     const size_t kNoStar = (size_t)-1;
     size_t p = 0, at = 0, star = kNoStar, star_at = 0;
     while (at < n) {
+        const size_t unit = CharacterAt(name + at, n - at);
         if (p < len && pattern[p] == '*') {
             star = ++p;
             star_at = at;
         } else if (p < len && pattern[p] == '?') {
             p++;
-            at += CharacterAt(name + at, n - at);
-        } else if (p < len && pattern[p] == name[at]) {
-            p++;
-            at++;
+            at += unit;
+        } else if (p < len && SameCharacter(pattern + p, len - p, name + at, unit)) {
+            p += unit;
+            at += unit;
         } else if (star == kNoStar) {
             return false;
         } else {
@@ -248,6 +259,7 @@ struct Search {
     NameStore store;
     int error;            // a failure that ends the search, 0 while there is none
     PlatLookupCounts *counts;
+    const PlatLookupCalls *calls;
     char path[PATH_MAX];  // the directory or candidate being tried
     alignas(8) char entries[32768];  // a directory's entries, as they are read
 };
@@ -332,7 +344,7 @@ bool Failed(Search *s)
 bool ReadLevel(Search *s, Level *l, const char *dir)
 {
     s->counts->directory_opens++;
-    const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = s->calls->open_directory(dir);
     if (fd < 0)
         return Failed(s);
     NameStore *store = &s->store;
@@ -407,7 +419,7 @@ PlatLookup SearchLevels(Search *s, size_t prefix, PlatFindData *data)
             !AppendToPath(s, &n, s->pattern + l->lit, l->lit_len))
             continue;  // too long to name anything
         if (depth == last) {
-            const PlatLookup found = StatPath(s->path, data, s->counts);
+            const PlatLookup found = StatPath(s->path, data, s->counts, s->calls);
             if (found != kPlatNotFound)
                 return found;
             continue;
@@ -423,12 +435,13 @@ PlatLookup SearchLevels(Search *s, size_t prefix, PlatFindData *data)
 
 // The search of a pattern with level_count (1 or more) wildcard components.
 PlatLookup FindFirstMatch(const char *pattern, size_t level_count, PlatFindData *data,
-                          PlatLookupCounts *counts)
+                          PlatLookupCounts *counts, const PlatLookupCalls *calls)
 {
     Search *s = static_cast<Search *>(calloc(1, sizeof(Search)));
     if (!s)
         return FailureOf(ENOMEM, data);
     s->counts = counts;
+    s->calls = calls;
     s->pattern = pattern;
     s->level_count = level_count;
     s->levels = static_cast<Level *>(calloc(level_count, sizeof(Level)));
@@ -459,15 +472,33 @@ bool LastComponentWild(const char *path)
     return false;
 }
 
+int SystemStat(const char *path, struct stat *st)
+{
+    return stat(path, st);
+}
+
+int SystemOpenDirectory(const char *path)
+{
+    return open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 }  // namespace
 
-PlatLookup PlatFindFirstCounted(const char *path, PlatFindData *data, PlatLookupCounts *counts)
+const PlatLookupCalls kPlatSystemCalls = {SystemStat, SystemOpenDirectory};
+
+PlatLookup PlatFindFirstThrough(const char *path, PlatFindData *data, PlatLookupCounts *counts,
+                                const PlatLookupCalls *calls)
 {
     data->last_component_wild = LastComponentWild(path);
     const size_t levels = CountLevels(path);
     if (levels == 0)
-        return StatPath(path, data, counts);
-    return FindFirstMatch(path, levels, data, counts);
+        return StatPath(path, data, counts, calls);
+    return FindFirstMatch(path, levels, data, counts, calls);
+}
+
+PlatLookup PlatFindFirstCounted(const char *path, PlatFindData *data, PlatLookupCounts *counts)
+{
+    return PlatFindFirstThrough(path, data, counts, &kPlatSystemCalls);
 }
 
 PlatLookup PlatFindFirst(const char *path, PlatFindData *data)

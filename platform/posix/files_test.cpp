@@ -289,6 +289,10 @@ TEST_F(PosixLookupTest, PatternTable)
     Make("utf8/inv\xFF", 93);
     Make("utf8/ab", 94);
     Make("utf8/s\xED\xA0\x80", 96);  // a surrogate's bytes: three bytes, no character
+    Make("utf8/lone\xC3", 97);         // a lead byte with nothing after it
+    Make("utf8/lone\xC3z", 98);        // ... or with no continuation
+    Make("utf8/x\xF0\x9F\x98\x80", 99);  // four bytes, one character
+    Make("utf8/t\xE2\x82", 100);      // a sequence cut short: two bytes, two characters
     // A link to a directory part-way through a pattern is followed.
     MakeDir("real");
     Make("real/f", 95);
@@ -363,6 +367,19 @@ TEST_F(PosixLookupTest, PatternTable)
         {"utf8/s???", 96, kHere},
         {"utf8/ab?", -1, kHere},  // "?" never matches nothing
         {"utf8/ab*", 94, kHere},
+        // A byte of the pattern that is not a character matches only such a
+        // byte of the name, never the first byte of a character.
+        {"utf8/caf\xC3*", -1, kHere},
+        {"utf8/caf\xC3?", -1, kHere},
+        {"utf8/ca?\xC3\xA9", 92, kHere},
+        {"utf8/lone\xC3*", 97, kHere},
+        {"utf8/lone\xC3?", 98, kHere},
+        {"utf8/?one\xC3", 97, kHere},
+        {"utf8/x\xF0*", -1, kHere},
+        {"utf8/x\xF0\x9F\x98?", -1, kHere},
+        {"utf8/x?", 99, kHere},
+        {"utf8/t\xE2?", 100, kHere},
+        {"order/\xC3*", -1, kHere},
         {"al*/f", 95, kHere},
         {"locked/d1/[x].log", 64, kUnprivileged},
         {"locked/d?/*.log", 62, kUnprivileged},
@@ -508,6 +525,95 @@ TEST_F(PosixLookupTest, FailuresThatAreNotNotFound)
         waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.path;
     }
+}
+
+// The system's calls, but for one call on one path, which fails with an
+// errno of the test's choosing.
+struct FailingCall {
+    bool on_stat;        // stat_path, else open_directory
+    std::string path;    // trailing slashes aside
+    int error;
+} failing;
+
+bool IsFailingPath(const char *path)
+{
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    return p == failing.path;
+}
+
+int StatOrFail(const char *path, struct stat *st)
+{
+    if (failing.on_stat && IsFailingPath(path)) {
+        errno = failing.error;
+        return -1;
+    }
+    return kPlatSystemCalls.stat_path(path, st);
+}
+
+int OpenOrFail(const char *path)
+{
+    if (!failing.on_stat && IsFailingPath(path)) {
+        errno = failing.error;
+        return -1;
+    }
+    return kPlatSystemCalls.open_directory(path);
+}
+
+// A failure on the way to the first match ends the lookup with the system's
+// reason, wherever it strikes: a candidate's stat, a directory of any level.
+// Only a failure that says the name names nothing lets the search go on.
+TEST_F(PosixLookupTest, OneFailingCall)
+{
+    Make("c.txt", 3);
+    Make("d.txt", 4);
+    MakeDir("a1");
+    MakeDir("a2");
+    Make("a1/b1", 1);
+    Make("a2/b2", 2);
+    const bool kStat = true, kOpen = false;
+    const int64_t kFailed = -3;  // the lookup failed, with the errno's text as its reason
+    const struct {
+        const char *pattern;
+        bool on_stat;
+        const char *failing;  // "" for the test directory
+        int error;
+        int64_t size;         // of the first match; -1 for none, kFailed
+    } cases[] = {
+        {"*.txt", kStat, "c.txt", EIO, kFailed},  // not d.txt
+        {"*.txt", kStat, "c.txt", ENOMEM, kFailed},
+        {"*.txt", kStat, "c.txt", ELOOP, 4},
+        {"*.txt", kStat, "c.txt", EACCES, 4},
+        {"c.txt", kStat, "c.txt", EIO, kFailed},
+        {"c.txt", kStat, "c.txt", ENOENT, -1},
+        {"a*/b*", kStat, "a1/b1", EIO, kFailed},
+        {"a*/b*", kOpen, "a1", EMFILE, kFailed},  // not a2/b2
+        {"a*/b*", kOpen, "a1", ENFILE, kFailed},
+        {"a*/b*", kOpen, "a1", ENOMEM, kFailed},
+        {"a*/b*", kOpen, "a1", EACCES, 2},
+        {"a*/b*", kOpen, "a1", ENOTDIR, 2},
+        {"a*/b*", kOpen, "", EMFILE, kFailed},
+        {"a*/b*", kOpen, "", ENOENT, -1},
+    };
+    const PlatLookupCalls calls = {StatOrFail, OpenOrFail};
+    for (const auto &c : cases) {
+        failing = {c.on_stat, dir + (c.failing[0] ? "/" : "") + c.failing, c.error};
+        const std::string row = std::string(c.pattern) + ", " + c.failing + ": " +
+                                strerror(c.error);
+        const std::string path = dir + "/" + c.pattern;
+        PlatFindData d = {};
+        PlatLookupCounts counts = {0, 0};
+        const PlatLookup found = PlatFindFirstThrough(path.c_str(), &d, &counts, &calls);
+        const int64_t size = found == kPlatLookupFailed ? kFailed
+                             : found == kPlatFound      ? (int64_t)d.size_low
+                                                        : -1;
+        EXPECT_EQ(size, c.size) << row;
+        if (found == kPlatLookupFailed) {
+            EXPECT_STREQ(d.failure, strerror(c.error)) << row;
+        }
+    }
+    failing = {};
 }
 
 TEST_F(PosixLookupTest, SixtyFourBitSize)

@@ -162,15 +162,20 @@ int32_t SystemOffsetWest()
     TIME_ZONE_INFORMATION zone;
     if (GetTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID)
         return 0;
-    int32_t west = (int32_t)zone.Bias * 60;
-    // A zone without daylight saving has no standard date, and its
-    // standard bias does not count.
-    if (zone.StandardDate.wMonth != 0)
-        west += (int32_t)zone.StandardBias * 60;
-    return west;
+    return ZoneOffsetWest(&zone);
 }
 
 }  // namespace
+
+int32_t ZoneOffsetWest(const TIME_ZONE_INFORMATION *zone)
+{
+    int32_t west = (int32_t)zone->Bias * 60;
+    // A zone without daylight saving has no standard date, and its
+    // standard bias does not count.
+    if (zone->StandardDate.wMonth != 0)
+        west += (int32_t)zone->StandardBias * 60;
+    return west;
+}
 
 bool RuntimeReadsTz(const char *tz)
 {

@@ -3,6 +3,9 @@
 #ifndef PAIRVEX_FILES_WIN32_H
 #define PAIRVEX_FILES_WIN32_H
 
+#include <stdint.h>
+#include <windows.h>
+
 enum {
     kPathUnits = 32768,  // the longest path Windows takes, terminator included
     kPrefixUnits = 8,    // room for "\\?\UNC\" before a full path
@@ -29,5 +32,11 @@ const wchar_t *PlatLookupName(const char *path, LookupBuffers *buffers);
 // more letters ("EST5EDT", "CET-1CEST", "IST-5:30").  False for anything
 // else, which the library reads as an offset of garbage, and for 0.
 bool RuntimeReadsTz(const char *tz);
+
+// The standard offset in seconds west of UTC of a zone as the system
+// describes it, read as the run-time library reads the system zone: the
+// bias, plus the standard bias only when the zone has a standard date (a
+// zone without daylight saving has none, whatever its standard bias).
+int32_t ZoneOffsetWest(const TIME_ZONE_INFORMATION *zone);
 
 #endif

@@ -173,6 +173,35 @@ TEST(Win32Zone, TzThatTheRuntimeReads)
     EXPECT_FALSE(RuntimeReadsTz(nullptr));
 }
 
+// The system zone as the run-time library reads it: a standard bias counts
+// only in a zone with a standard date.
+TEST(Win32Zone, OffsetOfTheSystemZone)
+{
+    const SYSTEMTIME kNoDate = {}, kNovember = {0, 11, 0, 1, 2, 0, 0, 0};
+    const struct {
+        LONG bias, standard_bias;
+        SYSTEMTIME standard_date;
+        int32_t west;
+    } cases[] = {
+        {300, 0, kNovember, 18000},
+        {-60, 0, kNovember, -3600},
+        {300, 60, kNovember, 21600},
+        {-60, -30, kNovember, -5400},
+        {-60, -60, kNoDate, -3600},  // no standard date: the standard bias is left out
+        {-330, 45, kNoDate, -19800},
+        {0, 0, kNoDate, 0},
+    };
+    for (const auto &c : cases) {
+        TIME_ZONE_INFORMATION zone = {};
+        zone.Bias = c.bias;
+        zone.StandardBias = c.standard_bias;
+        zone.StandardDate = c.standard_date;
+        zone.DaylightBias = -60;
+        EXPECT_EQ(ZoneOffsetWest(&zone), c.west)
+            << c.bias << " " << c.standard_bias << " month " << c.standard_date.wMonth;
+    }
+}
+
 TEST(Win32Zone, StandardOffsetOfTz)
 {
     // What the run-time library gives with no TZ: the system zone.
