@@ -63,6 +63,26 @@ bash "$run" -d "$tools" -s 80x2 -o "$work/t" -k "$prog" /? -- \
 expect_exit "80x2" 0 $?
 check "80x2: the header above the first prompt" 1 '^ 0\|           Pairvex v1\.00$'
 
+# 22x24: the More prompt takes three rows, and the page leaves room for
+# them, so that the header bar is on the screen when the prompt asks.
+bash "$run" -d "$tools" -s 22x24 -o "$work/t" -k "$prog" /? -- \
+    waitfor:More idle dump key:pgdn idle dump key:esc >/dev/null 2>&1
+expect_exit "22x24" 0 $?
+check "22x24: header bar on row 1" 1 '^ 0\|           Pairvex v1\.$'
+check "22x24: the More prompt on rows 21 to 23" 1 '^20\|-- More \(PgUp, PgDn, H$'
+check "22x24: PgDn: the next page from line 11" 2 '^ 0\| Pairvex c:\\tools\\tarn$'
+
+# 20x5: too small for the prompt and the header bar above it: the plain
+# lines, and the end at once.
+bash "$run" -d "$tools" -s 20x5 -o "$work/t" -k -w 5000 "$prog" /? -- ended dump >/dev/null 2>&1
+expect_exit "20x5" 0 $?
+expect "20x5: ended at once" grep -q '^  ended$' "$work/t"
+if screen_of "$work/t" 1 | grep -q -E -- '-- More|1F'; then
+    fail "20x5: paged"
+else
+    ok "20x5: the plain lines"
+fi
+
 # Ctrl+C ends the help at the End screen as at a More prompt: with the
 # code Ctrl+C gives, at once, and no new pass.
 bash "$run" -d "$tools" -s 80x25 -o "$work/t" -k -w 5000 "$prog" /? -- \
