@@ -63,14 +63,14 @@ bash "$run" -d "$tools" -s 80x2 -o "$work/t" -k "$prog" /? -- \
 expect_exit "80x2" 0 $?
 check "80x2: the header above the first prompt" 1 '^ 0\|           Pairvex v1\.00$'
 
-# 22x24: the More prompt takes three rows, and the page leaves room for
+# 16x24: the More prompt takes three rows, and the page leaves room for
 # them, so that the header bar is on the screen when the prompt asks.
-bash "$run" -d "$tools" -s 22x24 -o "$work/t" -k "$prog" /? -- \
+bash "$run" -d "$tools" -s 16x24 -o "$work/t" -k "$prog" /? -- \
     waitfor:More idle dump key:pgdn idle dump key:esc >/dev/null 2>&1
-expect_exit "22x24" 0 $?
-check "22x24: header bar on row 1" 1 '^ 0\|           Pairvex v1\.$'
-check "22x24: the More prompt on rows 21 to 23" 1 '^20\|-- More \(PgUp, PgDn, H$'
-check "22x24: PgDn: the next page from line 11" 2 '^ 0\| Pairvex c:\\tools\\tarn$'
+expect_exit "16x24" 0 $?
+check "16x24: header bar on row 1" 1 '^ 0\|           Pairv$'
+check "16x24: the More prompt on rows 22 to 24" 1 '^21\|-- More \(PgUp, P$'
+check "16x24: PgDn: the next page from line 8" 2 '^ 1\| Examples:$'
 
 # 20x5: too small for the prompt and the header bar above it: the plain
 # lines, and the end at once.
