@@ -4,7 +4,7 @@
 #ifndef PAIRVEX_CONSOLE_KEY_CODES_H
 #define PAIRVEX_CONSOLE_KEY_CODES_H
 
-#include "platform/screen.h"
+#include "platform/pager_screen.h"
 
 enum KeyCode {
     kCodeEsc = 27,

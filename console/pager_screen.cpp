@@ -3,7 +3,7 @@
 // library's keyboard.  A navigation key's second code is read with its
 // first, before the prompt is erased; the keys wait in the console's input
 // either way.
-#include "platform/screen.h"
+#include "platform/pager_screen.h"
 
 #include <string.h>
 
@@ -78,10 +78,20 @@ void ScreenWrite(const char *text, int32_t width, TextAttr attr, bool end_row)
         OutPrintf("\n");
 }
 
-// On a console a blank is written, as spaces up to the window's last column.
+// On a console a blank is written, as spaces up to the window's last
+// column, which is not blanked: the cursor stays there.
 void ScreenBlankRestOfRow()
 {
     PadLine(' ');
+}
+
+// A text that filled its last row leaves nothing to blank: the cursor is
+// in the row's last column, or at the start of the next row already.
+void ScreenWriteBlankingRow(const char *text, TextAttr attr)
+{
+    ScreenWrite(text, 0, attr, false);
+    if ((int32_t)strlen(text) % ConsoleColumns() != 0)
+        ScreenBlankRestOfRow();
 }
 
 void ScreenWritePrompt(const char *prompt)
@@ -126,7 +136,7 @@ void ScreenErasePrompt(int32_t length, bool row_ended)
 
 // Ctrl+C ends the process as the run-time library has it; the console
 // keeps what it shows.
-void ScreenPromptShowing(int32_t)
+void ScreenMarkPrompt(int32_t)
 {
 }
 

@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "platform/screen.h"
+#include "platform/pager_screen.h"
 
 // Sets the attribute (its low 16 bits) for the text written next, first
 // storing the standard output handle when none is stored.  Returns the

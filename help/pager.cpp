@@ -11,7 +11,7 @@
 
 #include "help/help.h"
 #include "platform/output.h"
-#include "platform/screen.h"
+#include "platform/pager_screen.h"
 
 namespace {
 
@@ -118,14 +118,10 @@ void WriteLine(const char *const *lines, int i, int header_attr)
         ScreenWrite(lines[i], 0, kAttrDefault, true);
 }
 
-// The End prompt, and the rest of its row blanked.  A prompt that filled
-// its row leaves nothing to blank, and a terminal's cursor still stands on
-// its last character then.
+// The End prompt, and the rest of its row blanked.
 void ShowEndPrompt()
 {
-    ScreenWrite(kEndPrompt, 0, kAttrEndPrompt, false);
-    if (kEndLength % CurrentWindow().columns != 0)
-        ScreenBlankRestOfRow();
+    ScreenWriteBlankingRow(kEndPrompt, kAttrEndPrompt);
     ScreenFlush();
 }
 
@@ -135,10 +131,10 @@ void ShowEndPrompt()
 // too (a console's key read would take it as a key).
 ScreenKey KeyAtEndPrompt()
 {
-    ScreenPromptShowing(kEndLength);
+    ScreenMarkPrompt(kEndLength);
     ScreenWaitForKey();
     const ScreenKey key = ScreenReadKey();
-    ScreenPromptShowing(0);
+    ScreenMarkPrompt(0);
     return key;
 }
 
@@ -238,9 +234,9 @@ ScreenKey WaitKeyPrompt(const char *prompt, bool newline_after)
     const int32_t length = prompt ? (int32_t)strlen(prompt) : 0;
     if (length > 0)
         ScreenWritePrompt(prompt);
-    ScreenPromptShowing(length);
+    ScreenMarkPrompt(length);
     ScreenWaitForKey();
-    ScreenPromptShowing(0);
+    ScreenMarkPrompt(0);
     if (newline_after)
         ScreenEndPromptRow(length);
     return ScreenReadKey();

@@ -2,7 +2,7 @@
 #ifndef PAIRVEX_PAGER_H
 #define PAIRVEX_PAGER_H
 
-#include "platform/screen.h"
+#include "platform/pager_screen.h"
 
 enum { kPagerQuit = 27 };  // what PageText returns when the user quits with Esc
 

@@ -3,7 +3,7 @@
 // (fake_platform.cpp), and the screen the help is paged on, seen from
 // either side of the pager's screen: the Windows console's functions under
 // the console library (fake_console.cpp), or the screen itself, as a
-// terminal shows it (fake_screen.cpp).  A test program links one of the
+// terminal shows it (fake_pager_screen.cpp).  A test program links one of the
 // two.  Everything is set up and inspected through FakePlatform().
 #ifndef PAIRVEX_FAKE_PLATFORM_H
 #define PAIRVEX_FAKE_PLATFORM_H
@@ -16,7 +16,7 @@
 
 #include "console/console_api.h"
 #include "platform/files.h"
-#include "platform/screen.h"
+#include "platform/pager_screen.h"
 
 const PlatHandle kFakeInput = 11, kFakeOutput = 12, kFakeError = 13;
 const PlatWindow kFakeWindow = 500;
@@ -24,7 +24,7 @@ const PlatWindow kFakeWindow = 500;
 // and the program went on (the terminal's screen only).
 const int kFakeKeyRedraw = 256;
 
-// True where the screen is a terminal's (fake_screen.cpp), false where it
+// True where the screen is a terminal's (fake_pager_screen.cpp), false where it
 // is the Windows console's (fake_console.cpp): the side linked.
 extern const bool kFakeTerminal;
 
@@ -78,7 +78,7 @@ struct FakeState {
     bool help_paged = true;
     int pager_starts = 0;
     size_t out_at_pager_start = 0;
-    int32_t prompt_showing = 0;                 // as ScreenPromptShowing last said
+    int32_t prompt_showing = 0;                 // as ScreenMarkPrompt last said
     int writes_under_prompt = 0;                // writes while a prompt was said to show
 
     // console

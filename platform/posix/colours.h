@@ -4,7 +4,7 @@
 
 #include <stddef.h>
 
-#include "platform/screen.h"
+#include "platform/pager_screen.h"
 
 // The SGR sequence for a console attribute; 7 is the terminal's default
 // colours, and bits above the eighth are ignored.  Returns its length.

@@ -3,7 +3,7 @@
 #ifndef PAIRVEX_POSIX_KEYS_H
 #define PAIRVEX_POSIX_KEYS_H
 
-#include "platform/screen.h"
+#include "platform/pager_screen.h"
 
 // The longest sequence kept; longer ones are read to their end and count
 // as a key the pager does not act on.

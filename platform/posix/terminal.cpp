@@ -349,7 +349,7 @@ void TtyGiveBack()
     PutUserModesBack();
 }
 
-void TtyPromptShowing(int32_t length)
+void TtyMarkPrompt(int32_t length)
 {
     g_terminal.prompt_length = length;
 }

@@ -33,7 +33,7 @@ void TtyGiveBack();
 // A prompt of `length` characters shows from the start of the cursor's
 // row on standard output's terminal; 0: none.  Read by the signal
 // handlers.
-void TtyPromptShowing(int32_t length);
+void TtyMarkPrompt(int32_t length);
 
 // True when the process went on after a stop and is in the foreground: the
 // screen is to be drawn again.  The news is kept until taken.

@@ -2,12 +2,12 @@
 // clearing it, a line in a colour, blanking a row, prompts, keys, and
 // taking it and giving it back.
 //
-// Linux answers on the terminal (platform/posix/screen.cpp), Windows
+// Linux answers on the terminal (platform/posix/pager_screen.cpp), Windows
 // through the console library (console/pager_screen.cpp), and the unit
-// tests with a recording fake (platform/fake/fake_screen.cpp).  Text goes
+// tests with a recording fake (platform/fake/fake_pager_screen.cpp).  Text goes
 // where standard output goes, after what was written there before.
-#ifndef PAIRVEX_PLATFORM_SCREEN_H
-#define PAIRVEX_PLATFORM_SCREEN_H
+#ifndef PAIRVEX_PLATFORM_PAGER_SCREEN_H
+#define PAIRVEX_PLATFORM_PAGER_SCREEN_H
 
 #include <stdint.h>
 
@@ -67,10 +67,14 @@ void ScreenClear(bool default_colours);
 // the colours of attr (the default ones after it); with end_row the cursor
 // then goes to the start of the next row.
 void ScreenWrite(const char *text, int32_t width, TextAttr attr, bool end_row);
-// Blanks the cursor's row from the cursor to its end.  The cursor stays on
-// the row: where it was on a terminal, in the window's last column (which
-// is not blanked) on a console.
+// Blanks the cursor's row from the cursor on, as far as the screen can
+// without leaving the row (a console keeps its last column); the cursor
+// stays on the row.
 void ScreenBlankRestOfRow();
+// Writes text, begun at a row's start, in the colours of attr, then blanks
+// the rest of the row it ends on in the default colours; the cursor stays
+// after the text.
+void ScreenWriteBlankingRow(const char *text, TextAttr attr);
 
 // Writes a prompt where the help's prompts go, in the default colours.
 void ScreenWritePrompt(const char *prompt);
@@ -79,15 +83,14 @@ void ScreenWritePrompt(const char *prompt);
 void ScreenEndPromptRow(int32_t length);
 // Erases a prompt of `length` characters that began a row, the cursor
 // after it (row_ended false) or at the start of the row after it (true):
-// the rows it took are blanked, and the cursor goes to where it began (on
-// a console, a one-row prompt not ended leaves it in the row's last
-// column).
+// the rows it took are blanked, and the cursor goes back to the prompt's
+// first row, to its start when the row was ended.
 void ScreenErasePrompt(int32_t length, bool row_ended);
 // A prompt of `length` characters shows from the start of the cursor's
 // row, the cursor after it, while a key is awaited; 0: none shows.  On
 // Linux a signal that ends the process meanwhile blanks it first, as Esc
 // does.
-void ScreenPromptShowing(int32_t length);
+void ScreenMarkPrompt(int32_t length);
 
 // True when a key (or kScreenRedraw) is waiting to be read.
 bool ScreenKeyWaiting();

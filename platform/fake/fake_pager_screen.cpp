@@ -1,8 +1,8 @@
 // The recording fake of the pager's screen as a terminal shows it, on the
 // fake's virtual screen: the cursor stays in the last column until the
 // next character, clearing keeps the rows in the history, and moves are
-// relative, as on platform/posix/screen.cpp.
-#include "platform/screen.h"
+// relative, as on platform/posix/pager_screen.cpp.
+#include "platform/pager_screen.h"
 
 #include <string.h>
 
@@ -100,6 +100,13 @@ void ScreenBlankRestOfRow()
     c.BlankFrom(c.x, c.y, c.width - c.x);
 }
 
+void ScreenWriteBlankingRow(const char *text, TextAttr attr)
+{
+    ScreenWrite(text, 0, attr, false);
+    if ((int)strlen(text) % state.console.width != 0)
+        ScreenBlankRestOfRow();
+}
+
 void ScreenWritePrompt(const char *prompt)
 {
     Text(prompt);
@@ -121,7 +128,7 @@ void ScreenErasePrompt(int32_t length, bool row_ended)
     c.BlankFrom(0, c.y, c.width * (c.height - c.y));
 }
 
-void ScreenPromptShowing(int32_t length)
+void ScreenMarkPrompt(int32_t length)
 {
     state.prompt_showing = length;
 }

@@ -2,9 +2,10 @@
 // standard output, keys from the controlling terminal.  Every move is
 // relative to where the cursor is, so the terminal is never asked where
 // that is.
-#include "platform/screen.h"
+#include "platform/pager_screen.h"
 
 #include <stdio.h>
+#include <string.h>
 #include <unistd.h>
 
 #include "platform/posix/colours.h"
@@ -14,13 +15,6 @@
 namespace {
 
 const int kForever = -1;
-
-// Console colour bits are blue, green, red; the terminal's are red, green,
-// blue.
-int AnsiColour(int bits)
-{
-    return ((bits & 4) ? 1 : 0) | (bits & 2) | ((bits & 1) ? 4 : 0);
-}
 
 // Reads one key: kScreenRedraw once the process went on after a stop and
 // is in the foreground again.  The end of the terminal ends the process as
@@ -41,16 +35,6 @@ ScreenKey ReadKey()
 }
 
 }  // namespace
-
-int FormatSgr(TextAttr attribute, char *out, size_t size)
-{
-    attribute &= 0xFF;
-    if (attribute == kAttrDefault)
-        return snprintf(out, size, "\x1b[0m");
-    const int fg = attribute & 0x0F, bg = attribute >> 4;
-    return snprintf(out, size, "\x1b[%d;%dm", (fg & 8 ? 90 : 30) + AnsiColour(fg),
-                    (bg & 8 ? 100 : 40) + AnsiColour(bg));
-}
 
 // Paged only on a terminal with a keyboard, a controlling terminal.
 bool ScreenCanPage(int32_t *columns, int32_t *rows)
@@ -113,6 +97,17 @@ void ScreenBlankRestOfRow()
     fputs("\x1b[K", stdout);
 }
 
+// A text that filled its last row leaves nothing to blank, and the cursor
+// still stands on its last character, which the blanking would take.
+void ScreenWriteBlankingRow(const char *text, TextAttr attr)
+{
+    ScreenWrite(text, 0, attr, false);
+    int32_t columns, rows;
+    ScreenSize(&columns, &rows);
+    if ((int32_t)strlen(text) % columns != 0)
+        ScreenBlankRestOfRow();
+}
+
 void ScreenWritePrompt(const char *prompt)
 {
     fputs(prompt, stdout);
@@ -138,9 +133,9 @@ void ScreenErasePrompt(int32_t length, bool row_ended)
     fputs("\r\x1b[J", stdout);
 }
 
-void ScreenPromptShowing(int32_t length)
+void ScreenMarkPrompt(int32_t length)
 {
-    TtyPromptShowing(length);
+    TtyMarkPrompt(length);
 }
 
 bool ScreenKeyWaiting()
