@@ -1,0 +1,135 @@
+#include "platform/pager_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/console.h"
+#include "console/screen.h"
+#include "platform/fake/fake_platform.h"
+
+namespace {
+
+const char kPrompt[] = "-- More (PgUp, PgDn, Home, End, Esc quits) --";  // 45
+const char kEnd[] = "-- End - ESC to Close --";                          // 24
+
+class PagerScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override { Fresh(80, 10); }
+    FakeState &fake = FakePlatform();
+    FakeConsole &con = FakePlatform().console;
+
+    // A console of columns x rows, its handle stored, a row of text above
+    // row 2 and the cursor at the start of row 2.
+    void Fresh(int columns, int rows)
+    {
+        FakeReset();
+        ResetConsoleState();
+        con.Resize(columns, rows);
+        ResetTextAttr();
+        con.y = 1;
+        for (const char *c = "above"; *c; c++)
+            con.Put(*c);
+        con.x = 0;
+        con.y = 2;
+    }
+};
+
+// Paged only on a console screen with a keyboard and a window the system
+// knows, whose size it then tells.
+TEST_F(PagerScreenTest, CanPage)
+{
+    const struct {
+        const char *name;
+        bool console;       // output a console screen, keyboard there
+        bool readable;      // the screen buffer can be read
+        PlatWindow window;  // what GetConsoleWindow gives
+        bool paged;
+    } cases[] = {
+        {"a console with a window", true, true, kFakeWindow, true},
+        {"no console", false, true, kFakeWindow, false},
+        {"no window", true, true, 0, false},
+        {"a value that is no window", true, true, 999, false},
+        {"a screen buffer that cannot be read", true, false, kFakeWindow, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeReset();
+        ResetConsoleState();
+        con.Resize(33, 12);
+        fake.help_paged = c.console;
+        con.readable = c.readable;
+        fake.console_window = c.window;
+        int32_t columns = 0, rows = 0;
+        EXPECT_EQ(ScreenCanPage(&columns, &rows), c.paged);
+        if (c.paged) {
+            EXPECT_EQ(columns, 33);
+            EXPECT_EQ(rows, 12);
+        }
+    }
+}
+
+// A prompt is erased whole, however many rows it took and whether the
+// console went on to the next row as it filled one: the row above stays,
+// and the cursor is back on the prompt's first row, at its start once the
+// row was ended.
+TEST_F(PagerScreenTest, ErasePrompt)
+{
+    const struct {
+        int columns;
+        bool ended;
+        bool wraps_at_once;
+        int rows;           // the rows the prompt takes
+    } cases[] = {
+        {80, true, true, 1},  {80, false, true, 1}, {30, true, true, 2},
+        {30, false, true, 2}, {15, true, true, 3},  {15, false, true, 3},
+        {15, true, false, 3}, {15, false, false, 3}, {45, true, true, 1},
+        {45, false, true, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " columns, ended " + std::to_string(c.ended) +
+                     ", wraps at once " + std::to_string(c.wraps_at_once));
+        Fresh(c.columns, 10);
+        con.wrap_deferred = !c.wraps_at_once;
+        ScreenWritePrompt(kPrompt);
+        if (c.ended)
+            ScreenEndPromptRow(45);
+        ScreenErasePrompt(45, c.ended);
+        ScreenFlush();
+        EXPECT_EQ(con.Row(1), "above");
+        for (int row = 2; row < 2 + c.rows; row++)
+            EXPECT_EQ(con.Row(row), "") << "row " << row;
+        EXPECT_EQ(con.y, 2);
+        if (c.ended) {
+            EXPECT_EQ(con.x, 0);
+        }
+    }
+}
+
+// The rest of the row is blanked after a text that does not fill it, up
+// to the last column, which a console cannot blank without moving on; a
+// text that filled its row leaves the row below alone.
+TEST_F(PagerScreenTest, WriteBlankingRow)
+{
+    for (int columns : {80, 24}) {
+        SCOPED_TRACE(std::to_string(columns) + " columns");
+        Fresh(columns, 10);
+        con.y = 3;
+        for (const char *c = "below"; *c; c++)
+            con.Put(*c);
+        con.y = 2;
+        con.x = 0;
+        for (int i = 0; i + 1 < columns; i++)
+            con.Put('x');
+        con.x = 0;
+        con.y = 2;
+        ScreenWriteBlankingRow(kEnd, kAttrEndPrompt);
+        ScreenFlush();
+        EXPECT_EQ(con.Row(2), kEnd);
+        EXPECT_EQ(con.AttrAt(0, 2), kAttrEndPrompt);
+        EXPECT_EQ(con.AttrAt(23, 2), kAttrEndPrompt);
+        EXPECT_EQ(con.Row(3), "below");
+    }
+}
+
+}  // namespace

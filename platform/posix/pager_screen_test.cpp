@@ -1,0 +1,80 @@
+#include "platform/pager_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+// The bytes the calls write to standard output, here a file: a window of
+// 80 columns, the size a terminal that cannot tell its own gives.
+std::string BytesOf(const std::function<void()> &calls)
+{
+    fflush(stdout);
+    FILE *file = tmpfile();
+    const int saved = dup(STDOUT_FILENO);
+    dup2(fileno(file), STDOUT_FILENO);
+    calls();
+    fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    std::string bytes;
+    rewind(file);
+    for (int c; (c = fgetc(file)) != EOF;)
+        bytes += (char)c;
+    fclose(file);
+    return bytes;
+}
+
+// What each screen operation sends the terminal: moves relative to the
+// cursor only, never a question to the terminal.
+TEST(TerminalPagerScreen, Sequences)
+{
+    const std::string end(24, 'e'), row(80, 'r');
+    const struct {
+        const char *name;
+        std::function<void()> calls;
+        std::string bytes;
+    } cases[] = {
+        {"clear", [] { ScreenClear(false); }, "\x1b[H\x1b[2J"},
+        {"clear in the default colours", [] { ScreenClear(true); }, "\x1b[0m\x1b[H\x1b[2J"},
+        {"a line", [] { ScreenWrite("a line", 0, kAttrDefault, true); }, "a line\n"},
+        {"the header bar", [] { ScreenWrite("head", 6, 0x1F, true); },
+         "\x1b[97;44mhead  \x1b[0m\n"},
+        {"blank the rest of the row", [] { ScreenBlankRestOfRow(); }, "\x1b[K"},
+        {"a text and its row blanked", [&] { ScreenWriteBlankingRow(end.c_str(), 0x70); },
+         "\x1b[30;47m" + end + "\x1b[0m\x1b[K"},
+        // Blanking after a text that filled its row would take its last
+        // character.
+        {"a text that fills its row", [&] { ScreenWriteBlankingRow(row.c_str(), 0x70); },
+         "\x1b[30;47m" + row + "\x1b[0m"},
+        {"end a prompt's row", [] { ScreenEndPromptRow(45); }, "\n"},
+        {"erase a prompt, the cursor after it", [] { ScreenErasePrompt(45, false); },
+         "\r\x1b[J"},
+        {"erase a prompt, its row ended", [] { ScreenErasePrompt(45, true); },
+         "\x1b[1A\r\x1b[J"},
+        {"erase a prompt of two rows", [] { ScreenErasePrompt(100, false); },
+         "\x1b[1A\r\x1b[J"},
+        {"erase a prompt that filled two rows, ended", [] { ScreenErasePrompt(160, true); },
+         "\x1b[2A\r\x1b[J"},
+        {"erase a prompt that filled its row, the cursor on it", [] { ScreenErasePrompt(80, false); },
+         "\r\x1b[J"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(BytesOf(c.calls), c.bytes) << c.name;
+}
+
+// Standard output that is no terminal is not paged.
+TEST(TerminalPagerScreen, NotPagedToAFile)
+{
+    int32_t columns = 0, rows = 0;
+    bool paged = true;
+    BytesOf([&] { paged = ScreenCanPage(&columns, &rows); });
+    EXPECT_FALSE(paged);
+}
+
+}  // namespace
