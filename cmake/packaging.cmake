@@ -1,6 +1,6 @@
 # Installing and packaging: on Linux the program, its man page and its bash
 # completion, as a Debian package; on Windows a zip of Pairvex.exe and a
-# README with CRLF line ends.
+# README with CRLF line ends, and an installer of both Windows programs.
 include(GNUInstallDirs)
 set(CPACK_PACKAGE_NAME pairvex)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -21,6 +21,35 @@ if(WIN32)
     set(CPACK_PACKAGE_FILE_NAME Pairvex-${PAIRVEX_SHORT_VERSION}-win32)
   endif()
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  # The installer (installer/pairvex.nsi), a 32-bit program that carries
+  # both programs: made in the 32-bit build from its own install and the
+  # x86-64 build's (PAIRVEX_WIN64_BUILD), each stripped as in its zip.
+  #   cmake --build build/win32 --target installer
+  if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(PAIRVEX_WIN64_BUILD "" CACHE PATH "The x86-64 build whose program the installer carries")
+    find_program(MAKENSIS makensis)
+    set(setup ${CMAKE_BINARY_DIR}/Pairvex-${PAIRVEX_SHORT_VERSION}-setup.exe)
+    set(stage ${CMAKE_BINARY_DIR}/installer-stage)
+    if(NOT PAIRVEX_WIN64_BUILD)
+      add_custom_target(installer COMMAND ${CMAKE_COMMAND} -E echo
+        "The installer needs the x86-64 build: configure with -DPAIRVEX_WIN64_BUILD=DIR" COMMAND false)
+    elseif(NOT MAKENSIS)
+      add_custom_target(installer COMMAND ${CMAKE_COMMAND} -E echo
+        "The installer needs makensis (Debian's nsis package)" COMMAND false)
+    else()
+      add_custom_command(OUTPUT ${setup}
+        COMMAND ${CMAKE_COMMAND} -E remove_directory ${stage}
+        COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${stage}/x86 --strip
+        COMMAND ${CMAKE_COMMAND} --install ${PAIRVEX_WIN64_BUILD} --prefix ${stage}/x64 --strip
+        COMMAND ${MAKENSIS} -V2 -WX -DVERSION=${PAIRVEX_SHORT_VERSION} -DFILE_VERSION=${PROJECT_VERSION}.0
+          -DPUBLISHER=${CPACK_PACKAGE_VENDOR} -DSTAGE=${stage} -DOUTFILE=${setup}
+          ${CMAKE_SOURCE_DIR}/installer/pairvex.nsi
+        DEPENDS pairvex ${PAIRVEX_WIN64_BUILD}/Pairvex.exe ${CMAKE_BINARY_DIR}/README.txt
+          ${CMAKE_SOURCE_DIR}/installer/pairvex.nsi ${CMAKE_SOURCE_DIR}/installer/path.nsh
+        VERBATIM)
+      add_custom_target(installer DEPENDS ${setup})
+    endif()
+  endif()
 else()
   install(TARGETS pairvex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   configure_file(doc/pairvex.1.in pairvex.1 @ONLY)

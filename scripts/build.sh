@@ -2,7 +2,9 @@
 # Builds the Linux program (build/linux/pairvex), the Windows program for
 # 32-bit and 64-bit Windows (build/win32/Pairvex.exe,
 # build/win64/Pairvex.exe) and the Linux program for arm64
-# (build/arm64/pairvex), with their tests; or only the builds named.
+# (build/arm64/pairvex), with their tests; or only the builds named.  With
+# both Windows builds, the installer of both programs too
+# (build/win32/Pairvex-VERSION-setup.exe).
 # scripts/install_deps.sh installs what it needs.
 #   scripts/build.sh [linux] [win32] [win64] [arm64]
 set -euo pipefail
@@ -17,6 +19,9 @@ missing=()
 for tool in cmake make; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
+installer=0
+[[ " ${builds[*]} " == *" win32 "* && " ${builds[*]} " == *" win64 "* ]] && installer=1
+[ $installer = 0 ] || command -v makensis >/dev/null || missing+=(makensis)
 for b in "${builds[@]}"; do
     [ -n "${tools[$b]:-}" ] || { echo "build.sh: no build called $b" >&2; exit 1; }
     command -v "${tools[$b]}" >/dev/null || missing+=("${tools[$b]}")
@@ -33,6 +38,10 @@ configure() {  # BUILD-DIR [CMAKE-ARGS...]
     cmake -S . -B "$dir" -DPAIRVEX_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@" >/dev/null
     cmake --build "$dir" -j"$jobs"
 }
+declare -A options=([win32]=-DPAIRVEX_WIN64_BUILD=$PWD/build/win64)
 for b in "${builds[@]}"; do
-    configure "build/$b" ${toolchains[$b]:+-DCMAKE_TOOLCHAIN_FILE=${toolchains[$b]}}
+    configure "build/$b" ${toolchains[$b]:+-DCMAKE_TOOLCHAIN_FILE=${toolchains[$b]}} ${options[$b]:-}
 done
+if [ $installer = 1 ]; then
+    cmake --build build/win32 --target installer >/dev/null
+fi
