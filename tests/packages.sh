@@ -3,7 +3,9 @@
 # checks them without installing anything: each package is unpacked into a
 # temporary root, its program run (the arm64 one under qemu), its man page
 # rendered and its bash completion driven from there, and lintian reads
-# it; each zip holds Pairvex.exe and a README with CRLF line ends.
+# it; each zip holds Pairvex.exe and a README with CRLF line ends.  The
+# Windows installer, made in the 32-bit build, is installed and uninstalled
+# under Wine in prefixes of its own (tests/installer_wine.sh).
 #   tests/packages.sh BUILD-LINUX BUILD-ARM64 BUILD-WIN32 BUILD-WIN64
 # PAIRVEX_RUN_WIN32=0: the machine cannot run 32-bit programs, so the
 # 32-bit zip's program is checked but not run (and says so).
@@ -15,12 +17,15 @@ linux=$(readlink -f "$1") arm64=$(readlink -f "$2") win32=$(readlink -f "$3") wi
 work=$(mktemp -d /tmp/pairvex-pkg-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-rm -f "$linux"/pairvex_*.deb "$arm64"/pairvex_*.deb "$win32"/Pairvex-*.zip "$win64"/Pairvex-*.zip
+rm -f "$linux"/pairvex_*.deb "$arm64"/pairvex_*.deb "$win32"/Pairvex-*.zip "$win64"/Pairvex-*.zip \
+    "$win32"/Pairvex-*-setup.exe
 (cd "$linux" && cpack -G DEB >/dev/null) || fail "cpack DEB (amd64)"
 (cd "$arm64" && cpack -G DEB >/dev/null) || fail "cpack DEB (arm64)"
 (cd "$win32" && cpack -G ZIP >/dev/null) || fail "cpack ZIP (win32)"
 (cd "$win64" && cpack -G ZIP >/dev/null) || fail "cpack ZIP (win64)"
-ls -l "$linux"/pairvex_*.deb "$arm64"/pairvex_*.deb "$win32"/Pairvex-*.zip "$win64"/Pairvex-*.zip |
+cmake --build "$win32" --target installer >/dev/null || fail "the installer (win32 build)"
+ls -l "$linux"/pairvex_*.deb "$arm64"/pairvex_*.deb "$win32"/Pairvex-*.zip "$win64"/Pairvex-*.zip \
+    "$win32"/Pairvex-*-setup.exe |
     awk '{print "     " $5 " bytes  " $9}'
 
 # ---- the Debian packages ----------------------------------------------------
@@ -77,4 +82,13 @@ check_zip() {  # ZIP RUN(0/1) NAME
 }
 check_zip "$(ls "$win32"/Pairvex-*-win32.zip)" "${PAIRVEX_RUN_WIN32:-1}" win32
 check_zip "$(ls "$win64"/Pairvex-*-win64.zip)" 1 win64
+
+# ---- the Windows installer --------------------------------------------------
+# Its own summary, or "not run" where no 32-bit program can run (77).
+bash "$here/installer_wine.sh" "$win32" | sed 's/^/  installer: /'
+case ${PIPESTATUS[0]} in
+    0) ok "the installer under Wine" ;;
+    77) ;;
+    *) fail "the installer under Wine" ;;
+esac
 finish

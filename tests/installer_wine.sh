@@ -1,0 +1,441 @@
+#!/usr/bin/env bash
+# The Windows installer under Wine, run silently as a deployment would, in
+# a prefix of its own that nothing else has run in:
+#  - for the current user: the files, the entry of the installed programs
+#    (reg query), the folder on the user's Path, and a new console's
+#    `cmd /c "Pairvex a b /v"` that finds the program through Path and gives
+#    its verdict; a second install over the first, and one in a folder of
+#    the user's choosing, upgraded in place with one Path entry; the
+#    uninstall command of that entry, after which the files, the folder,
+#    the entry and the Path entry are gone;
+#  - a table of the user's own Path values, each kept byte for byte but for
+#    the one entry (REG_SZ or REG_EXPAND_SZ, %SystemRoot% references, empty
+#    entries, entries added before and after the install, an entry that
+#    names the folder already), and values the installer's strings cannot
+#    hold whole, which are left alone with a message, exit code 3 and a log;
+#  - for all users (/ALLUSERS): Program Files, the machine's entry and Path;
+#  - on 32-bit Windows (a 32-bit prefix): the 32-bit program.
+#   tests/installer_wine.sh BUILD-WIN32
+# BUILD-WIN32 holds Pairvex-VERSION-setup.exe and the programs it was made
+# of (installer-stage/, see cmake/packaging.cmake).  The installer and its
+# uninstaller are 32-bit programs: they run with Wine's 32-bit loader where
+# this machine runs 32-bit code, else in tests/emulate32.sh; where neither
+# can, the script says so and ends with 77.  Its prefixes are kept in the
+# build tree: BUILD-WIN32/installer-prefix-{win64,win32}.new as wineboot
+# made them (once), and a copy of one for each run.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/test_lib.sh"
+build=$(cd "$1" && pwd)
+setup=$(ls "$build"/Pairvex-*-setup.exe 2>/dev/null | head -1)
+stage=$build/installer-stage
+if [ ! -f "$setup" ] || [ ! -d "$stage" ]; then
+    echo "installer_wine.sh: no installer in $build: cmake --build $build --target installer" >&2
+    exit 1
+fi
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine32=/usr/lib/wine/wine wine64=/usr/lib/wine/wine64
+if "$wine32" --version >/dev/null 2>&1; then
+    run32=()
+    how="natively"
+elif why=$(bash "$here/emulate32.sh" --check 2>&1); then
+    run32=(bash "$here/emulate32.sh")
+    how="under emulation"
+else
+    echo "not run: the installer tests: this machine runs no 32-bit program, natively or emulated: $why"
+    exit 77
+fi
+# The longest Path the installer changes: its strings' size less the
+# terminator, as makensis was built.
+strlen=$(makensis -HDRINFO 2>/dev/null | grep -o 'NSIS_MAX_STRLEN=[0-9]*' | cut -d= -f2)
+[ -n "$strlen" ] || { echo "installer_wine.sh: makensis -HDRINFO gives no NSIS_MAX_STRLEN" >&2; exit 1; }
+max=$((strlen - 1))
+echo "the installer $(basename "$setup") ($(stat -c %s "$setup") bytes), run $how; Path changed up to $max characters"
+
+work=$(mktemp -d /tmp/pairvex-setup-XXXXXX)
+prefixes=()
+cleanup() {
+    local p
+    for p in "${prefixes[@]}"; do WINEPREFIX=$p wineserver -k 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work" || exit 1
+printf 12 >a
+printf 1 >b
+
+# ---- Wine -------------------------------------------------------------------
+# Every program's output goes to files: the wine server outlives it.
+wcon() {  # a console program of the prefix's own (reg, cmd): its output in w.out
+    timeout -k 5 300 "${console[@]}" "$@" </dev/null >w.out 2>w.err
+}
+w32() {  # a 32-bit one (the installer), natively or emulated
+    timeout -k 5 300 "${run32[@]}" "$wine32" "$@" </dev/null >w.out 2>w.err
+}
+unix_path() {  # C:\x\y -> the file in the prefix
+    local p=${1//\\//}
+    echo "$WINEPREFIX/drive_c/${p#[Cc]:/}"
+}
+
+# use_prefix ARCH: a copy of the prefix wineboot made for ARCH (win64 or
+# win32), made first when there is none, with the 32-bit loader at hand so
+# that a 64-bit prefix gets its 32-bit half.  Its consoles (console) are
+# of its own architecture; local_app and local_temp are its user's folders.
+use_prefix() {
+    local arch=$1 new=$build/installer-prefix-$1.new
+    export WINEPREFIX=$build/installer-prefix-$1
+    prefixes+=("$WINEPREFIX")
+    wineserver -k 2>/dev/null
+    rm -rf "$WINEPREFIX"
+    if [ ! -f "$new/system.reg" ]; then
+        echo "   making the $arch prefix (once): $new"
+        rm -rf "$new" "$new.tmp"
+        # The consoles' windows on Wine's display driver that needs no display.
+        WINEPREFIX=$new.tmp WINEARCH=$arch timeout -k 5 900 "${run32[@]}" bash -c "
+            $wine32 wineboot -i && $wine32 reg add 'HKCU\\Software\\Wine\\Drivers' /v Graphics /d null /f
+            wineserver -k" </dev/null >prefix.log 2>&1
+        if grep -q '^"Graphics"="null"' "$new.tmp/user.reg" 2>/dev/null; then
+            mv "$new.tmp" "$new"
+        else
+            fail "wineboot makes a $arch prefix" "$(tail -3 prefix.log)"
+            finish
+        fi
+    fi
+    # Linked, not copied (a prefix is over a gigabyte): a run writes new
+    # files there, and the registry anew, but into none of the prefix's own
+    # files besides the registry's, which are copied.
+    cp -al "$new" "$WINEPREFIX" && cp --remove-destination "$new"/*.reg "$WINEPREFIX"/ ||
+        { fail "a copy of the $arch prefix"; finish; }
+    if [ "$arch" = win64 ]; then console=("$wine64"); else console=("${run32[@]}" "$wine32"); fi
+    timeout -k 5 300 "${console[@]}" cmd /c 'echo %LOCALAPPDATA%^|%TEMP%' </dev/null >w.out 2>w.err
+    IFS='|' read -r local_app local_temp < <(tr -d '\r' <w.out)
+    if [ -z "$local_app" ] || [ -z "$local_temp" ]; then
+        fail "the $arch prefix's folders" "$(cat w.out w.err)"
+        finish
+    fi
+}
+
+# ---- the registry -----------------------------------------------------------
+user_env='HKCU\Environment'
+machine_env='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
+user_entry='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pairvex'
+machine_entry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pairvex'
+
+export_key() {  # KEY FILE: the key as reg export writes it, every byte of its values
+    local f=$work/$2
+    rm -f "$f"
+    wcon reg export "$1" "Z:${f//\//\\}" /y && [ -f "$f" ] || echo "(no key)" >"$f"
+}
+# path_in FILE: "TYPE VALUE" of the Path value in an export, or "none".
+path_in() {
+    perl -MEncode -e '
+        local $/; open my $f, "<:raw", $ARGV[0] or die; my $t = <$f>;
+        $t = decode("UTF-16", $t) if $t =~ /^\xff\xfe/; $t =~ s/\\\r?\n\s*//g;
+        if ($t !~ /^"Path"=(.*?)\r?$/mi) { print "none"; exit }
+        my $v = $1;
+        if ($v =~ /^hex\(([27])\):(.*)/) {
+            my $s = decode("UTF-16LE", pack("C*", map { hex } split /,/, $2));
+            print $1 == 2 ? "REG_EXPAND_SZ " : "REG_MULTI_SZ ";
+            $s =~ s/\0$// if $1 == 2;
+            $s =~ s/\0/\\0/g;
+            print encode("UTF-8", $s);
+        } elsif ($v =~ /^"(.*)"$/) {
+            (my $s = $1) =~ s/\\(.)/$1/g;
+            print "REG_SZ ", encode("UTF-8", $s);
+        } else { print "other $v" }' "$1"
+}
+set_path() {  # KEY TYPE VALUE: the Path value, or none
+    if [ "$2" = none ]; then
+        wcon reg delete "$1" /v Path /f
+    else
+        wcon reg add "$1" /v Path /t "$2" /d "$3" /f
+    fi
+}
+# expect_value NAME KEY VALUE-NAME TYPE DATA: reg query shows the value.
+expect_value() {
+    wcon reg query "$2" /v "$3"
+    local line want="    $3    $4    $5"
+    line=$(tr -d '\r' <w.out | grep -i -m1 "^    $3    ")
+    if [ "$line" = "$want" ]; then ok "$1"; else fail "$1" "'$line' (want '$want')"; fi
+}
+expect_no_key() {  # NAME KEY
+    if wcon reg query "$2"; then fail "$1" "$(tr -d '\r' <w.out | head -3)"; else ok "$1"; fi
+}
+
+# ---- the installer, its uninstaller, and their logs ----------------------
+log_of() {  # NAME: the silent run's log, as UTF-8 lines
+    iconv -f UTF-16 -t UTF-8 "$(unix_path "$local_temp\\$1")" 2>/dev/null | tr -d '\r'
+}
+install() {  # ARGS...: a silent install; its exit code in rc
+    w32 "$setup" /S "$@"
+    rc=$?
+}
+# uninstall ENTRY-KEY: the entry's QuietUninstallString, as a deployment
+# runs it.  The uninstaller goes on in a copy of itself, so this waits for
+# its last line in its log.
+uninstall() {
+    wcon reg query "$1" /v QuietUninstallString
+    local cmd prog args
+    cmd=$(tr -d '\r' <w.out | sed -n 's/^    QuietUninstallString    REG_SZ    //p')
+    prog=$(sed -n 's/^"\([^"]*\)".*/\1/p' <<<"$cmd")
+    args=${cmd:$((${#prog} + 2))}
+    if [ -z "$prog" ]; then
+        fail "the entry's QuietUninstallString" "'$cmd'"
+        return
+    fi
+    rm -f "$(unix_path "$local_temp\\Pairvex-uninstall.log")"
+    # shellcheck disable=SC2086 # the switches are words
+    w32 "$prog" $args
+    WAIT_SECONDS=120 wait_until eval 'log_of Pairvex-uninstall.log | grep -q "^Pairvex is uninstalled from "' ||
+        fail "the uninstaller ends" "$(log_of Pairvex-uninstall.log)"
+}
+expect_log() {  # NAME LOG TEXT: a line of the log is TEXT
+    if log_of "$2" | grep -q -x -F -- "$3"; then ok "$1"; else fail "$1" "$(log_of "$2")"; fi
+}
+
+# In a new console, cmd finds Pairvex through Path, or does not.
+verdict() { timeout -k 5 300 "${console[@]}" cmd /c "Pairvex a b /v" </dev/null 2>w.err; }
+expect_found() {
+    CRLF=1 expect_output "$1" 1 'File a (2) is larger than b (1) (1)\n' verdict
+}
+# console_reaches DIR: a new console's Path names DIR before any empty entry.
+# Wine's cmd ends its search at an empty entry, where Windows skips it, and
+# Wine's environment holds about a thousand characters of the user's Path.
+console_reaches() {
+    wcon cmd /c 'echo %PATH%'
+    tr -d '\r\n' <w.out | tr ';' '\n' | DIR=$1 awk '
+        { sub(/\\$/, "") } $0 == "" { exit } tolower($0) == tolower(ENVIRON["DIR"]) { f = 1; exit } END { exit !f }'
+}
+expect_not_found() {
+    verdict >w.out
+    local rc=$?
+    if [ "$rc" != 1 ] && ! grep -q larger w.out; then ok "$1"; else fail "$1" "exit $rc: $(cat w.out)"; fi
+}
+expect_files() {  # NAME DIR PROGRAM-FROM: Pairvex.exe, README.txt, Uninstall.exe
+    local d
+    d=$(unix_path "$2")
+    if cmp -s "$d/Pairvex.exe" "$stage/$3/Pairvex.exe" && cmp -s "$d/README.txt" "$stage/x86/README.txt" &&
+        [ -f "$d/Uninstall.exe" ]; then
+        ok "$1"
+    else
+        fail "$1" "$(ls -l "$d" 2>&1)"
+    fi
+}
+expect_gone() {  # NAME DIR: the folder is gone
+    local d
+    d=$(unix_path "$2")
+    if [ ! -e "$d" ]; then ok "$1"; else fail "$1" "$(ls -la "$d" 2>&1)"; fi
+}
+
+# ---- for the current user -----------------------------------------------
+echo "== for the current user, in a new 64-bit prefix"
+use_prefix win64
+dir=$local_app\\Programs\\Pairvex
+export_key "$user_env" env-before.reg
+expect_not_found "before the install, cmd does not find Pairvex"
+
+install
+expect_exit "silent install" 0 "$rc"
+expect_files "the x86-64 program, README.txt and the uninstaller in $dir" "$dir" x64
+expect_log "the log says where" Pairvex-setup.log "Pairvex 1.00 is installed in $dir."
+expect_log "the log says Path" Pairvex-setup.log "$dir was added to Path."
+# The entry of the installed programs, value by value.
+while IFS='|' read -r name type data; do
+    expect_value "entry: $name" "$user_entry" "$name" "$type" "$data"
+done <<EOF
+DisplayName|REG_SZ|Pairvex 1.00
+DisplayVersion|REG_SZ|1.00
+Publisher|REG_SZ|Pairvex developers
+InstallLocation|REG_SZ|$dir
+UninstallString|REG_SZ|"$dir\\Uninstall.exe"
+QuietUninstallString|REG_SZ|"$dir\\Uninstall.exe" /S
+NoModify|REG_DWORD|0x1
+NoRepair|REG_DWORD|0x1
+EOF
+# EstimatedSize: the folder's size in KiB.
+kib=$(($(cat "$(unix_path "$dir")"/* | wc -c) / 1024))
+expect_value "entry: EstimatedSize, $kib KiB" "$user_entry" EstimatedSize REG_DWORD "$(printf 0x%x "$kib")"
+expect_no_key "no entry for all users" "$machine_entry"
+export_key "$user_env" env.reg
+[ "$(path_in env.reg)" = "REG_EXPAND_SZ $dir" ] && ok "the user's Path: the folder, REG_EXPAND_SZ" ||
+    fail "the user's Path" "$(path_in env.reg)"
+expect_found "a new console finds Pairvex through Path"
+
+install
+expect_exit "second install" 0 "$rc"
+export_key "$user_env" env.reg
+[ "$(path_in env.reg)" = "REG_EXPAND_SZ $dir" ] && ok "second install: one Path entry" ||
+    fail "second install: Path" "$(path_in env.reg)"
+expect_log "second install: the log says Path" Pairvex-setup.log "Path holds $dir already."
+expect_files "second install: the files in place" "$dir" x64
+expect_value "second install: one entry, in the same folder" "$user_entry" InstallLocation REG_SZ "$dir"
+
+uninstall "$user_entry"
+expect_gone "uninstall: the folder and its files are gone" "$dir"
+expect_no_key "uninstall: the entry is gone" "$user_entry"
+export_key "$user_env" env.reg
+cmp -s env.reg env-before.reg && ok "uninstall: the user's environment as before, no Path" ||
+    fail "uninstall: the user's environment" "$(path_in env.reg)"
+expect_log "uninstall: the log says Path" Pairvex-uninstall.log "$dir was taken off Path."
+expect_not_found "after the uninstall, cmd does not find Pairvex"
+
+# A folder of the user's choosing; the next install without /D goes there.
+own='C:\Tools\Pairvex'
+install "/D=$own"
+expect_exit "install with /D" 0 "$rc"
+install
+expect_exit "install again without /D" 0 "$rc"
+expect_files "the files in the chosen folder" "$own" x64
+expect_gone "nothing in the default folder" "$dir"
+export_key "$user_env" env.reg
+[ "$(path_in env.reg)" = "REG_EXPAND_SZ $own" ] && ok "the chosen folder on Path, once" ||
+    fail "the chosen folder on Path" "$(path_in env.reg)"
+expect_found "a new console finds Pairvex in the chosen folder"
+uninstall "$user_entry"
+expect_gone "uninstall: the chosen folder is gone" "$own"
+export_key "$user_env" env.reg
+cmp -s env.reg env-before.reg && ok "uninstall: the user's environment as before" ||
+    fail "uninstall: the user's environment" "$(path_in env.reg)"
+
+# ---- the user's Path --------------------------------------------------------
+# long_path N: N characters of entries with %SystemRoot% and %USERPROFILE%
+# references and no separator at the end.
+long_path() {
+    local s="" i=0
+    while [ ${#s} -lt "$1" ]; do
+        s+="%SystemRoot%\\Tools\\Set$i;%USERPROFILE%\\bin\\$i;C:\\Program Files\\Kit $i\\bin;"
+        i=$((i + 1))
+    done
+    s=${s:0:$1}
+    [ "${s: -1}" = ";" ] && s=${s:0:$(($1 - 1))}x
+    printf '%s' "$s"
+}
+# The longest value that the folder still fits after, and one more.
+fits=$(long_path $((max - 1 - ${#dir})))
+over=$(long_path $((max - ${#dir})))
+long=$(long_path 3000)
+if [ 3000 -gt "$max" ]; then long_install=3 long_after=same; else long_install=0 long_after="\$V;\$D"; fi
+
+# Rows: name | type before | value before | exit code of the install |
+# Path after it | an entry the user adds after it | Path after the uninstall.
+# $V is the value before, $D the folder, "same" the value before, with
+# every other value of the user's environment, byte for byte.
+echo "== the user's Path"
+rows() {
+    cat <<'EOF'
+references, entries added before and after|REG_EXPAND_SZ|C:\Before;%SystemRoot%\system32;%USERPROFILE%\bin|0|$V;$D|C:\After;%SystemRoot%\After|C:\Before;%SystemRoot%\system32;%USERPROFILE%\bin;C:\After;%SystemRoot%\After
+plain REG_SZ, empty entries, a separator at the end|REG_SZ|;;C:\Tools;;|0|$V$D;||same
+the folder first and last already|REG_SZ|$D;C:\Tools;$D|0|$V||C:\Tools
+the folder in another case, with a backslash, and as a reference|REG_EXPAND_SZ|C:\Tools;$DU\;C:\More;%LOCALAPPDATA%\Programs\Pairvex|0|$V||C:\Tools;C:\More
+EOF
+    echo "the longest that the folder fits after (${#fits})|REG_EXPAND_SZ|$fits|0|\$V;\$D||same"
+    echo "one character more (${#over})|REG_EXPAND_SZ|$over|3|same||same"
+    echo "3000 characters with references|REG_EXPAND_SZ|$long|$long_install|$long_after||same"
+    echo "not one string (REG_MULTI_SZ)|REG_MULTI_SZ|C:\\Tools\\0C:\\More|3|same||same"
+}
+dir_upper=$(tr '[:lower:]' '[:upper:]' <<<"$dir")
+while IFS='|' read -r name type before code after later final; do
+    before=${before//\$DU/$dir_upper}
+    before=${before//\$D/$dir}
+    set_path "$user_env" "$type" "$before"
+    export_key "$user_env" env-before.reg
+    old=$(path_in env-before.reg)
+    old=${old#* }
+    sub() {  # the row's $V, $D and "same" filled in
+        local v=$1
+        [ "$v" = same ] && v=$old
+        v=${v//\$V/$old}
+        printf '%s' "${v//\$D/$dir}"
+    }
+    install
+    expect_exit "$name: install" "$code" "$rc"
+    export_key "$user_env" env.reg
+    if [ "$after" = same ]; then
+        cmp -s env.reg env-before.reg && ok "$name: Path left byte for byte" ||
+            fail "$name: Path changed" "$(path_in env.reg)"
+        if [ "$type" = REG_MULTI_SZ ]; then
+            expect_log "$name: the log says why" Pairvex-setup.log "Path was left as it was: its value is not one plain string, which this installer could change safely. Add $dir to Path yourself to run Pairvex from any folder."
+        else
+            expect_log "$name: the log says why" Pairvex-setup.log "Path was left as it was: with the folder it would be $((${#old} + 1 + ${#dir})) characters long, and this installer changes a Path of at most $max characters. Add $dir to Path yourself to run Pairvex from any folder."
+        fi
+        expect_files "$name: the rest installed" "$dir" x64
+    else
+        want="$type $(sub "$after")"
+        [ "$(path_in env.reg)" = "$want" ] && ok "$name: Path after the install" ||
+            fail "$name: Path after the install" "'$(path_in env.reg)' (want '$want')"
+        if console_reaches "$dir"; then
+            expect_found "$name: a new console finds Pairvex"
+        else
+            echo "not asked: $name: a new console (Wine's cmd stops at an empty entry; Wine cuts a long Path)"
+        fi
+    fi
+    if [ -n "$later" ]; then
+        now=$(path_in env.reg)
+        set_path "$user_env" "$type" "${now#* };$later"
+    fi
+    uninstall "$user_entry"
+    expect_gone "$name: uninstall: the folder is gone" "$dir"
+    export_key "$user_env" env.reg
+    if [ ${#old} -gt "$max" ]; then
+        expect_log "$name: uninstall: the log says why" Pairvex-uninstall.log "Path was left as it was: it is ${#old} characters long, and this uninstaller changes a Path of at most $max characters. Remove $dir from Path yourself if it is there."
+    fi
+    if [ "$final" = same ]; then
+        cmp -s env.reg env-before.reg && ok "$name: uninstall: Path as before, byte for byte" ||
+            fail "$name: uninstall: Path" "'$(path_in env.reg)' (want '$(path_in env-before.reg)')"
+    else
+        want="$type $(sub "$final")"
+        [ "$(path_in env.reg)" = "$want" ] && ok "$name: uninstall: Path" ||
+            fail "$name: uninstall: Path" "'$(path_in env.reg)' (want '$want')"
+    fi
+done < <(rows)
+set_path "$user_env" none
+
+# ---- for all users ------------------------------------------------------------
+echo "== for all users"
+program_files=$(wcon cmd /c "echo %ProgramW6432%" && tr -d '\r\n' <w.out)
+all_dir=$program_files\\Pairvex
+export_key "$machine_env" machine-before.reg
+export_key "$user_env" env-before.reg
+install /ALLUSERS
+expect_exit "silent install for all users" 0 "$rc"
+expect_files "the x86-64 program in $all_dir" "$all_dir" x64
+expect_value "the machine's entry: InstallLocation" "$machine_entry" InstallLocation REG_SZ "$all_dir"
+expect_value "the machine's entry: QuietUninstallString" "$machine_entry" QuietUninstallString REG_SZ \
+    "\"$all_dir\\Uninstall.exe\" /S"
+expect_no_key "no entry for the user" "$user_entry"
+export_key "$machine_env" machine.reg
+old=$(path_in machine-before.reg)
+[ "$(path_in machine.reg)" = "$old;$all_dir" ] && ok "the machine's Path: the folder after the rest, same type" ||
+    fail "the machine's Path" "'$(path_in machine.reg)' (want '$old;$all_dir')"
+export_key "$user_env" env.reg
+cmp -s env.reg env-before.reg && ok "the user's Path untouched" || fail "the user's Path" "$(path_in env.reg)"
+expect_found "a new console finds Pairvex through the machine's Path"
+uninstall "$machine_entry"
+expect_gone "uninstall for all users: the folder is gone" "$all_dir"
+expect_no_key "uninstall for all users: the machine's entry is gone" "$machine_entry"
+export_key "$machine_env" machine.reg
+cmp -s machine.reg machine-before.reg && ok "uninstall for all users: the machine's Path as before" ||
+    fail "uninstall for all users: the machine's Path" "$(path_in machine.reg)"
+expect_not_found "after the uninstall for all users, cmd does not find Pairvex"
+
+# ---- on 32-bit Windows ------------------------------------------------------
+echo "== on 32-bit Windows, in a new 32-bit prefix"
+use_prefix win32
+dir=$local_app\\Programs\\Pairvex
+export_key "$user_env" env-before.reg
+install
+expect_exit "32-bit Windows: silent install" 0 "$rc"
+expect_files "32-bit Windows: the 32-bit program in $dir" "$dir" x86
+expect_value "32-bit Windows: the entry" "$user_entry" InstallLocation REG_SZ "$dir"
+export_key "$user_env" env.reg
+[ "$(path_in env.reg)" = "REG_EXPAND_SZ $dir" ] && ok "32-bit Windows: the user's Path" ||
+    fail "32-bit Windows: the user's Path" "$(path_in env.reg)"
+expect_found "32-bit Windows: a new console finds Pairvex through Path"
+uninstall "$user_entry"
+expect_gone "32-bit Windows: uninstall: the folder is gone" "$dir"
+expect_no_key "32-bit Windows: uninstall: the entry is gone" "$user_entry"
+export_key "$user_env" env.reg
+cmp -s env.reg env-before.reg && ok "32-bit Windows: uninstall: the user's environment as before" ||
+    fail "32-bit Windows: uninstall: the user's environment" "$(path_in env.reg)"
+
+finish installer_wine
