@@ -2,7 +2,8 @@
 # The Windows installer under Wine, run silently as a deployment would, in
 # a prefix of its own that nothing else has run in:
 #  - for the current user: the files, the entry of the installed programs
-#    (reg query), the folder on the user's Path, and a new console's
+#    (reg query), the folder on the user's Path, the news of it sent to
+#    every window (WM_SETTINGCHANGE), and a new console's
 #    `cmd /c "Pairvex a b /v"` that finds the program through Path and gives
 #    its verdict; a second install over the first, and one in a folder of
 #    the user's choosing, upgraded in place with one Path entry; the
@@ -16,8 +17,8 @@
 #  - for all users (/ALLUSERS): Program Files, the machine's entry and Path;
 #  - on 32-bit Windows (a 32-bit prefix): the 32-bit program.
 #   tests/installer_wine.sh BUILD-WIN32
-# BUILD-WIN32 holds Pairvex-VERSION-setup.exe and the programs it was made
-# of (installer-stage/, see cmake/packaging.cmake).  The installer and its
+# BUILD-WIN32 holds Pairvex-VERSION-setup.exe, the programs it was made of
+# (installer-stage/, see cmake/packaging.cmake) and tests/setting_change.exe.  The installer and its
 # uninstaller are 32-bit programs: they run with Wine's 32-bit loader where
 # this machine runs 32-bit code, else in tests/emulate32.sh; where neither
 # can, the script says so and ends with 77.  Its prefixes are kept in the
@@ -234,8 +235,16 @@ dir=$local_app\\Programs\\Pairvex
 export_key "$user_env" env-before.reg
 expect_not_found "before the install, cmd does not find Pairvex"
 
+# A window waits for the news of the new Path, as Explorer does.
+timeout -k 5 300 "${run32[@]}" "$wine32" "$build/tests/setting_change.exe" Environment 120 \
+    </dev/null >listen.out 2>listen.err &
+listener=$!
+WAIT_SECONDS=120 wait_until grep -q '^ready' listen.out ||
+    fail "a window that waits for WM_SETTINGCHANGE" "$(cat listen.out listen.err)"
 install
 expect_exit "silent install" 0 "$rc"
+wait $listener
+expect_exit "the install tells every window of the new environment (WM_SETTINGCHANGE)" 0 $?
 expect_files "the x86-64 program, README.txt and the uninstaller in $dir" "$dir" x64
 expect_log "the log says where" Pairvex-setup.log "Pairvex 1.00 is installed in $dir."
 expect_log "the log says Path" Pairvex-setup.log "$dir was added to Path."
