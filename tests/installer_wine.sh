@@ -13,7 +13,8 @@
 #    the one entry (REG_SZ or REG_EXPAND_SZ, %SystemRoot% references, empty
 #    entries, entries added before and after the install, an entry that
 #    names the folder already), and values the installer's strings cannot
-#    hold whole, which are left alone with a message, exit code 3 and a log;
+#    hold whole (too long, a NUL inside, not a string), which are left
+#    alone with a message, exit code 3 and a log;
 #  - for all users (/ALLUSERS): Program Files, the machine's entry and Path;
 #  - on 32-bit Windows (a 32-bit prefix): the 32-bit program.
 #   tests/installer_wine.sh BUILD-WIN32
@@ -145,12 +146,19 @@ path_in() {
             print "REG_SZ ", encode("UTF-8", $s);
         } else { print "other $v" }' "$1"
 }
-set_path() {  # KEY TYPE VALUE: the Path value, or none
-    if [ "$2" = none ]; then
-        wcon reg delete "$1" /v Path /f
-    else
-        wcon reg add "$1" /v Path /t "$2" /d "$3" /f
-    fi
+# set_path KEY TYPE VALUE: the Path value, or none.  TYPE REG_SZ+NUL is a
+# REG_SZ with a NUL inside, written "\0", which only an import can make.
+set_path() {
+    case $2 in
+        none) wcon reg delete "$1" /v Path /f ;;
+        REG_SZ+NUL)
+            printf 'Windows Registry Editor Version 5.00\n\n[%s]\n"Path"=hex(1):%s\n\n' "${1/#HKCU/HKEY_CURRENT_USER}" \
+                "$(printf '%s' "$3" | perl -e 'local $/; my $s = <STDIN>; $s =~ s/\\0/\0/g;
+                    print join(",", map { sprintf "%02x", $_ } unpack("C*", pack("v*", unpack("C*", "$s\0"))))')" |
+                iconv -f UTF-8 -t UTF-16 >import.reg
+            wcon reg import "Z:${work//\//\\}\\import.reg" ;;
+        *) wcon reg add "$1" /v Path /t "$2" /d "$3" /f ;;
+    esac
 }
 # expect_value NAME KEY VALUE-NAME TYPE DATA: reg query shows the value.
 expect_value() {
@@ -341,6 +349,7 @@ EOF
     echo "one character more (${#over})|REG_EXPAND_SZ|$over|3|same||same"
     echo "3000 characters with references|REG_EXPAND_SZ|$long|$long_install|$long_after||same"
     echo "not one string (REG_MULTI_SZ)|REG_MULTI_SZ|C:\\Tools\\0C:\\More|3|same||same"
+    echo "a NUL inside a REG_SZ|REG_SZ+NUL|C:\\Tools\\0C:\\More|3|same||same"
 }
 dir_upper=$(tr '[:lower:]' '[:upper:]' <<<"$dir")
 while IFS='|' read -r name type before code after later final; do
@@ -349,6 +358,7 @@ while IFS='|' read -r name type before code after later final; do
     set_path "$user_env" "$type" "$before"
     export_key "$user_env" env-before.reg
     old=$(path_in env-before.reg)
+    [ "${old%% *}" = "${type%+NUL}" ] || fail "$name: the user's Path set" "$old"
     old=${old#* }
     sub() {  # the row's $V, $D and "same" filled in
         local v=$1
@@ -362,7 +372,7 @@ while IFS='|' read -r name type before code after later final; do
     if [ "$after" = same ]; then
         cmp -s env.reg env-before.reg && ok "$name: Path left byte for byte" ||
             fail "$name: Path changed" "$(path_in env.reg)"
-        if [ "$type" = REG_MULTI_SZ ]; then
+        if [ "$type" = REG_MULTI_SZ ] || [ "$type" = REG_SZ+NUL ]; then
             expect_log "$name: the log says why" Pairvex-setup.log "Path was left as it was: its value is not one plain string, which this installer could change safely. Add $dir to Path yourself to run Pairvex from any folder."
         else
             expect_log "$name: the log says why" Pairvex-setup.log "Path was left as it was: with the folder it would be $((${#old} + 1 + ${#dir})) characters long, and this installer changes a Path of at most $max characters. Add $dir to Path yourself to run Pairvex from any folder."
