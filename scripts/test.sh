@@ -12,10 +12,12 @@
 #                              black-box tests (the pager's on both
 #                              screens): the edit-and-test loop
 #
-# The Windows tests run on the 32-bit build where this machine can run
-# 32-bit programs (the 64-bit build then gets the black-box table), and on
-# the 64-bit build where it cannot.  PAIRVEX_WIN64_ONLY=1 takes the 64-bit
-# path on any machine.  Every Windows test that did not run is named.
+# The Windows tests run on the 32-bit build (the 64-bit build gets the
+# black-box tables): natively where this machine runs 32-bit programs, under
+# user-mode emulation (tests/emulate32.sh) where its kernel refuses them,
+# and on the 64-bit build where the emulation is refused too or
+# PAIRVEX_NO_EMULATION=1 is set.  PAIRVEX_WIN64_ONLY=1 takes the 64-bit path
+# on any machine.  Every Windows test that did not run is named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install_deps.sh
