@@ -99,8 +99,10 @@ if [ -z "$cannot_run_32" ]; then
     if [ ${#win32_runner[@]} -gt 0 ]; then
         # A prefix of its own, whose server runs in the namespace and ends
         # with the tests.
+        export PAIRVEX_WIN32_RUNNER=$PWD/${win32_runner[0]}
+        export PAIRVEX_WIN32_PREFIX=$PWD/build/wine-prefix-emulated
         (
-            export WINEPREFIX=$PWD/build/wine-prefix-emulated
+            export WINEPREFIX=$PAIRVEX_WIN32_PREFIX
             prepare_prefix "${win32_runner[@]}" /usr/lib/wine/wine
             trap '"${win32_runner[@]}" wineserver -k 2>/dev/null || true' EXIT
             "${win32_runner[@]}" bash -c 'cd build/win32 && ctest --output-on-failure'
@@ -132,6 +134,10 @@ run_ctest build/asan
 
 echo "== packages"
 tests/packages.sh build/linux build/arm64 build/win32 build/win64
+# The emulated programs' Wine server ends with them.
+[ -n "${PAIRVEX_WIN32_RUNNER:-}" ] &&
+    { WINEPREFIX=$PAIRVEX_WIN32_PREFIX "$PAIRVEX_WIN32_RUNNER" wineserver -k 2>/dev/null || true; }
+[ "$WINEPREFIX" = "$own_prefix" ] && { wineserver -k 2>/dev/null || true; }
 
 echo "== static analysis"
 scripts/static_analysis.sh
