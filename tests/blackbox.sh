@@ -17,7 +17,8 @@ case $prog in *.exe) windows=1 ;; esac
 export WINEDEBUG=-all
 work=$(mktemp -d /tmp/pairvex-blackbox-XXXXXX)
 far=""
-trap 'chmod -R u+rwx "$work"; rm -rf "$work" $far' EXIT
+reachable=""
+trap 'chmod -R u+rwx "$work"; rm -rf "$work" $far $reachable' EXIT
 cd "$work" || exit 1
 chmod 755 "$work"
 [ $windows = 1 ] && CRLF=1  # every "\n" arrives as "\r\n"
@@ -141,9 +142,16 @@ if [ $windows = 0 ]; then
     mkdir chars; : >$'chars/\xc3\xa9'; stamp '2024-03-05 18:00:00 UTC' $'chars/\xc3\xa9'
     check "a lone lead byte and a wildcard" 3 'File chars/\xc3* not found\n' $'chars/\xc3*' small
     check "a character and a wildcard" 0 'File chars/\xc3\xa9* and small have the same date (0)\n' $'chars/\xc3\xa9*' small /date /v
-    # Root reads any directory: look as an ordinary user.
+    # Root reads any directory: look as an ordinary user, with the program
+    # (and its runner) copied where that user can reach them, wherever the
+    # tree is.
     if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
-        run() { setpriv --reuid=nobody --regid=nogroup --clear-groups $runner "$prog" "$@"; }
+        reachable=$(mktemp -d /tmp/pairvex-blackbox-XXXXXX)
+        chmod 755 "$reachable"
+        cp "$prog" "$reachable/prog"
+        reachable_runner=""
+        [ -n "$runner" ] && cp "$runner" "$reachable/runner" && reachable_runner=$reachable/runner
+        run() { setpriv --reuid=nobody --regid=nogroup --clear-groups $reachable_runner "$reachable/prog" "$@"; }
     fi
     check "inside an unreadable directory" 3 'File locked/inner not found\n' locked/inner small
     # A loop of links names nothing, and a pattern goes on past one.

@@ -9,6 +9,8 @@
 #   tests/packages.sh BUILD-LINUX BUILD-ARM64 BUILD-WIN32 BUILD-WIN64
 # PAIRVEX_RUN_WIN32=0: the machine cannot run 32-bit programs, so the
 # 32-bit zip's program is checked but not run (and says so).
+# PAIRVEX_WIN32_RUNNER: the command that runs 32-bit programs here
+# (tests/emulate32.sh), with its Wine prefix in PAIRVEX_WIN32_PREFIX.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine_loader.sh"
@@ -56,8 +58,8 @@ check_deb "$(ls "$linux"/pairvex_*_amd64.deb)" amd64
 check_deb "$(ls "$arm64"/pairvex_*_arm64.deb)" arm64 "$here/qemu_run.sh"
 
 # ---- the Windows zips -------------------------------------------------------
-check_zip() {  # ZIP RUN(0/1) NAME
-    local zip=$1 run=$2 name=$3 dir="$work/$3"
+check_zip() {  # ZIP RUN(0/1) NAME [RUNNER [PREFIX]]
+    local zip=$1 run=$2 name=$3 dir="$work/$3" runner=${4:-} prefix=${5:-${WINEPREFIX:-}}
     mkdir "$dir"
     (cd "$dir" && cmake -E tar xf "$zip")
     [ -f "$dir/Pairvex.exe" ] && ok "$name zip holds Pairvex.exe" || fail "$name zip lacks Pairvex.exe"
@@ -65,7 +67,7 @@ check_zip() {  # ZIP RUN(0/1) NAME
         printf 1 >"$dir/a"
         local loader out
         loader=$(wine_loader "$dir/Pairvex.exe")
-        out=$(cd "$dir" && WINEDEBUG=-all "$loader" Pairvex.exe a README.txt </dev/null 2>/dev/null)
+        out=$(cd "$dir" && WINEDEBUG=-all WINEPREFIX=$prefix $runner "$loader" Pairvex.exe a README.txt </dev/null 2>/dev/null)
         [ "$out" = 2 ] && ok "$name zipped Pairvex.exe runs" || fail "$name zipped Pairvex.exe: '$out'"
     else
         echo "not run: $name zipped Pairvex.exe (this machine cannot run 32-bit programs)"
@@ -80,7 +82,8 @@ check_zip() {  # ZIP RUN(0/1) NAME
         fail "$name zip lacks README.txt"
     fi
 }
-check_zip "$(ls "$win32"/Pairvex-*-win32.zip)" "${PAIRVEX_RUN_WIN32:-1}" win32
+check_zip "$(ls "$win32"/Pairvex-*-win32.zip)" "${PAIRVEX_RUN_WIN32:-1}" win32 \
+    "${PAIRVEX_WIN32_RUNNER:-}" "${PAIRVEX_WIN32_PREFIX:-${WINEPREFIX:-}}"
 check_zip "$(ls "$win64"/Pairvex-*-win64.zip)" 1 win64
 
 # ---- the Windows installer --------------------------------------------------

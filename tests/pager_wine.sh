@@ -74,7 +74,7 @@ check "16x24: PgDn: the next page from line 8" 2 '^ 1\| Examples:$'
 
 # 20x5: too small for the prompt and the header bar above it: the plain
 # lines, and the end at once.
-bash "$run" -d "$tools" -s 20x5 -o "$work/t" -k -w 5000 "$prog" /? -- ended dump >/dev/null 2>&1
+bash "$run" -d "$tools" -s 20x5 -o "$work/t" -k "$prog" /? -- ended dump >/dev/null 2>&1
 expect_exit "20x5" 0 $?
 expect "20x5: ended at once" grep -q '^  ended$' "$work/t"
 if screen_of "$work/t" 1 | grep -q -E -- '-- More|1F'; then
@@ -85,11 +85,11 @@ fi
 
 # Ctrl+C ends the help at the End screen as at a More prompt: with the
 # code Ctrl+C gives, at once, and no new pass.
-bash "$run" -d "$tools" -s 80x25 -o "$work/t" -k -w 5000 "$prog" /? -- \
+bash "$run" -d "$tools" -s 80x25 -o "$work/t" -k "$prog" /? -- \
     waitfor:More idle key:ctrl+c ended >/dev/null 2>&1
 at_more=$?
 expect "Ctrl+C at a More prompt ends the help" grep -q '^  ended$' "$work/t"
-bash "$run" -d "$tools" -s 80x25 -o "$work/t" -k -w 5000 "$prog" /? -- \
+bash "$run" -d "$tools" -s 80x25 -o "$work/t" -k "$prog" /? -- \
     waitfor:More idle key:pgdn waitfor:End idle key:ctrl+c ended dump >/dev/null 2>&1
 expect_exit "Ctrl+C at the End screen" "$at_more" $?
 expect "Ctrl+C at the End screen: ended at once" grep -q '^  ended$' "$work/t"

@@ -107,7 +107,7 @@ int OutVPrintf(const char *format, va_list args)
         return vfprintf(stdout, format, args);
     // ASCII, and anything that is not UTF-8: the bytes as they are, through
     // the stream.
-    if (IsAscii(out.text, n))
+    if (IsAscii(out.text, n) || !IsUtf8(out.text, n))
         return StreamBytes(out.text, n);
     HANDLE console = OutputConsole();
     if (console) {

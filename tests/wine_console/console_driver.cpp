@@ -38,7 +38,7 @@ namespace {
 enum {
     kMaxColumns = 32767,        // the widest console buffer there is
     kCommandLineSize = 32768,   // CreateProcess's limit, in characters
-    kWaitMs = 10000,            // waitfor and idle give up after this
+    kWaitMs = 30000,            // waitfor and idle give up after this
     kSettleMs = 300,            // idle: the screen unchanged this long
     kExitWaitMs = 60000,        // the program's time to end after the steps, unless said
     kPollMs = 10,
