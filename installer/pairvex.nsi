@@ -204,6 +204,14 @@ Function un.onInit
   ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" InstallLocation
   ${If} $0 == $INSTDIR
     StrCpy $AllUsers 1
+    UserInfo::GetAccountType
+    Pop $1
+    ${If} $1 != "Admin"
+      Push "Pairvex is installed for all users: uninstalling it needs an administrator. Run the uninstaller from an elevated prompt."
+      Call un.Warn
+      SetErrorLevel ${ERROR_ELEVATION_REQUIRED}
+      Quit
+    ${EndIf}
   ${Else}
     !insertmacro SET_SCOPE 0
   ${EndIf}

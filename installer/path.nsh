@@ -97,11 +97,10 @@ Function ${PREFIX}FindPathEntry
     ${OrIf} $4 == ";"
       IntOp $4 $3 - $2
       StrCpy $4 $PathValue $4 $2
+      ; An entry without references expands to itself.  StrCmp, and so
+      ; ==, ignores case, as Windows does in paths.
       ExpandEnvStrings $5 $4
-      ; StrCmp, and so ==, ignores case, as Windows does in paths.
-      ${If} $4 == $INSTDIR
-      ${OrIf} $4 == "$INSTDIR\"
-      ${OrIf} $5 == $INSTDIR
+      ${If} $5 == $INSTDIR
       ${OrIf} $5 == "$INSTDIR\"
         StrCpy $EntryStart $2
         StrCpy $EntryEnd $3
