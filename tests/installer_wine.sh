@@ -18,13 +18,15 @@
 #  - for all users (/ALLUSERS): Program Files, the machine's entry and Path;
 #  - on 32-bit Windows (a 32-bit prefix): the 32-bit program.
 #   tests/installer_wine.sh BUILD-WIN32
-# BUILD-WIN32 holds Pairvex-VERSION-setup.exe, the programs it was made of
-# (installer-stage/, see cmake/packaging.cmake) and tests/setting_change.exe.  The installer and its
-# uninstaller are 32-bit programs: they run with Wine's 32-bit loader where
-# this machine runs 32-bit code, else in tests/emulate32.sh; where neither
-# can, the script says so and ends with 77.  Its prefixes are kept in the
-# build tree: BUILD-WIN32/installer-prefix-{win64,win32}.new as wineboot
-# made them (once), and a copy of one for each run.
+# BUILD-WIN32 holds Pairvex-VERSION-setup.exe, the programs it was made
+# of (installer-stage/, see cmake/packaging.cmake) and
+# tests/setting_change.exe.  The installer and its uninstaller are 32-bit
+# programs: they run with Wine's 32-bit loader where this machine runs
+# 32-bit code, else in tests/emulate32.sh; where neither can, or where
+# PAIRVEX_WIN64_ONLY=1 or PAIRVEX_NO_EMULATION=1 forbids it (as for
+# scripts/test.sh), the script says so and ends with 77.  Its prefixes are
+# kept in the build tree: BUILD-WIN32/installer-prefix-{win64,win32}.new as
+# wineboot made them (once), and a copy of one for each run.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/test_lib.sh"
@@ -37,9 +39,15 @@ if [ ! -f "$setup" ] || [ ! -d "$stage" ]; then
 fi
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine32=/usr/lib/wine/wine wine64=/usr/lib/wine/wine64
-if "$wine32" --version >/dev/null 2>&1; then
+if [ "${PAIRVEX_WIN64_ONLY:-0}" = 1 ]; then
+    echo "not run: the installer tests: PAIRVEX_WIN64_ONLY=1 is set, and the installer is a 32-bit program"
+    exit 77
+elif "$wine32" --version >/dev/null 2>&1; then
     run32=()
     how="natively"
+elif [ "${PAIRVEX_NO_EMULATION:-0}" = 1 ]; then
+    echo "not run: the installer tests: this machine runs no 32-bit program, and PAIRVEX_NO_EMULATION=1 is set"
+    exit 77
 elif why=$(bash "$here/emulate32.sh" --check 2>&1); then
     run32=(bash "$here/emulate32.sh")
     how="under emulation"
