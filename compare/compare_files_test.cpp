@@ -15,19 +15,7 @@ protected:
     // A file whose seconds value (zone 0) is `seconds` from the epoch.
     void File(const char *name, int64_t seconds, uint64_t size)
     {
-        const int64_t days = seconds / kDay, rest = seconds % kDay;
-        // 1970-01-01 plus whole days, through a civil date for small counts.
-        int y = 1970, m = 1, d = 1 + (int)days;
-        static const int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        while (d > month_days[m - 1]) {
-            d -= month_days[m - 1];
-            if (++m == 13) {
-                m = 1;
-                y++;
-            }
-        }
-        FakePlatform().files[name] =
-            FakeEntry(y, m, d, (int)(rest / 3600), (int)(rest / 60 % 60), (int)(rest % 60), size);
+        FakePlatform().files[name] = {seconds, size, false, nullptr};
     }
 
     int Run(CompareMode mode, int16_t verbose = 0, int16_t crlf = 0, int16_t debug = 0,
@@ -156,7 +144,7 @@ TEST_F(CompareFilesTest, TimesInAnyYear)
     const PlatFindData in2000 = FakeEntry(2000, 1, 1, 0, 0, 0);
     const PlatFindData in2040 = FakeEntry(2040, 1, 1, 0, 0, 1);
     PlatFindData unreadable = FakeEntry(2040, 1, 1, 0, 0, 0);
-    unreadable.write_time.valid = 0;
+    unreadable.write_time = kPlatNoDate;
     const struct {
         PlatFindData a, b;
         CompareMode mode;

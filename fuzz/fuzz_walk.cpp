@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fake.zone_west = (int8_t)data[1] * 900;
     fake.files["a"] = FakeEntry(1900 + data[2], 1 + data[3] % 12, 1 + data[4] % 28, data[5] % 24,
                                 0, 0, (uint64_t)data[6] << (data[7] % 64));
-    fake.files["a"].write_time.valid = (data[0] & 4) == 0;  // else unreadable
+    if (data[0] & 4)
+        fake.files["a"].write_time = kPlatNoDate;  // unreadable
     fake.files["b"] = FakeEntry(2000, 1, 1, 0, 0, data[8] % 60, data[6]);
     fake.files["*"] = fake.files["a"];
     fake.typed_later = {{27}};  // the help, when shown, is left at once

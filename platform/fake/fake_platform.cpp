@@ -4,6 +4,7 @@
 
 #include "platform/output.h"
 #include "platform/system.h"
+#include "rules/calendar.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -25,11 +26,7 @@ void FakeReset()
 PlatFindData FakeEntry(int year, int month, int day, int hour, int minute, int second,
                        uint64_t size)
 {
-    PlatFindData d = {};
-    d.write_time = {year, month, day, hour, minute, second, 1};
-    d.size_high = (uint32_t)(size >> 32);
-    d.size_low = (uint32_t)size;
-    return d;
+    return {UtcSeconds(year, month, day, hour, minute, second), size, false, nullptr};
 }
 
 // ---- virtual console ------------------------------------------------------
@@ -120,8 +117,7 @@ PlatLookup PlatFindFirst(const char *path, PlatFindData *data)
     if (it == state.files.end())
         return kPlatNotFound;
     data->write_time = it->second.write_time;
-    data->size_high = it->second.size_high;
-    data->size_low = it->second.size_low;
+    data->size = it->second.size;
     return kPlatFound;
 }
 

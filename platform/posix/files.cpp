@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include "rules/calendar.h"
+
 // ---- file lookup ----------------------------------------------------------
 //
 // A name without "*" or "?" is one stat call.  A pattern is searched depth
@@ -34,47 +36,16 @@
 
 namespace {
 
-// Splits a time into its UTC calendar fields as gmtime does, but without
-// the C library's zone, which gmtime reads at its first call: the zone is
-// read once, for the comparison.  False, as for gmtime, for a time whose
-// year struct tm cannot hold.
-bool SplitUtc(int64_t t, PlatFileTime *w)
-{
-    const int64_t kDay = 86400;
-    int64_t days = t / kDay, rest = t % kDay;
-    if (rest < 0) {
-        rest += kDay;
-        days--;
-    }
-    // Days to a proleptic Gregorian date, in eras of 400 years from
-    // 0000-03-01.
-    const int64_t z = days + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;                                  // [0, 146096]
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);            // [0, 365]
-    const int64_t mp = (5 * doy + 2) / 153;                                // March is 0
-    const int64_t month = mp < 10 ? mp + 3 : mp - 9;
-    const int64_t year = yoe + era * 400 + (month <= 2);
-    if (year - 1900 > INT_MAX || year - 1900 < INT_MIN)
-        return false;
-    w->year = year;
-    w->month = (int32_t)month;
-    w->day = (int32_t)(doy - (153 * mp + 2) / 5 + 1);
-    w->hour = (int32_t)(rest / 3600);
-    w->minute = (int32_t)(rest / 60 % 60);
-    w->second = (int32_t)(rest % 60);
-    w->valid = true;
-    return true;
-}
+// The years of the C library's calendar (struct tm), as gmtime has them: a
+// time in any other year is no date.
+constexpr int64_t kFirstDated = UtcSeconds(INT_MIN + 1900LL, 1, 1, 0, 0, 0);
+constexpr int64_t kPastDated = UtcSeconds(INT_MAX + 1901LL, 1, 1, 0, 0, 0);
 
 void DescribeEntry(const struct stat *st, PlatFindData *data)
 {
-    if (!SplitUtc(st->st_mtime, &data->write_time))
-        memset(&data->write_time, 0, sizeof data->write_time);
-    const uint64_t size = (uint64_t)st->st_size;
-    data->size_high = (uint32_t)(size >> 32);
-    data->size_low = (uint32_t)size;
+    const int64_t t = st->st_mtime;
+    data->write_time = t >= kFirstDated && t < kPastDated ? t : kPlatNoDate;
+    data->size = (uint64_t)st->st_size;
 }
 
 // Whether a failure with this errno only says that the name names nothing.

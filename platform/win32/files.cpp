@@ -2,6 +2,7 @@
 #include "platform/win32/files.h"
 #include "platform/files.h"
 #include "platform/win32/utf16.h"
+#include "rules/calendar.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -106,20 +107,11 @@ PlatLookup PlatFindFirst(const char *path, PlatFindData *data)
         }
     }
     SYSTEMTIME st;
-    PlatFileTime *w = &data->write_time;
-    if (FileTimeToSystemTime(&found.ftLastWriteTime, &st)) {
-        w->year = st.wYear;
-        w->month = st.wMonth;
-        w->day = st.wDay;
-        w->hour = st.wHour;
-        w->minute = st.wMinute;
-        w->second = st.wSecond;
-        w->valid = 1;
-    } else {
-        ZeroMemory(w, sizeof *w);
-    }
-    data->size_high = found.nFileSizeHigh;
-    data->size_low = found.nFileSizeLow;
+    data->write_time = FileTimeToSystemTime(&found.ftLastWriteTime, &st)
+                           ? UtcSeconds(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute,
+                                        st.wSecond)
+                           : kPlatNoDate;
+    data->size = (uint64_t)found.nFileSizeHigh << 32 | found.nFileSizeLow;
     FindClose(search);
     return kPlatFound;
 }
