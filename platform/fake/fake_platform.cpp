@@ -5,6 +5,7 @@
 #include "platform/output.h"
 #include "platform/system.h"
 #include "rules/calendar.h"
+#include "rules/paths.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -96,18 +97,10 @@ std::string FakeConsole::Row(int row) const
 
 // ---- files ----------------------------------------------------------------
 
-// The last component follows the last "/" or "\\".
-static bool LastComponentWild(const std::string &path)
-{
-    const size_t slash = path.find_last_of("/\\");
-    const size_t from = slash == std::string::npos ? 0 : slash + 1;
-    return path.find_first_of("*?", from) != std::string::npos;
-}
-
 PlatLookup PlatFindFirst(const char *path, PlatFindData *data)
 {
     state.lookups.push_back(path);
-    data->last_component_wild = LastComponentWild(path);
+    data->last_component_wild = LastComponentWild(path, "/\\");
     auto failed = state.lookup_failures.find(path);
     if (failed != state.lookup_failures.end()) {
         data->failure = failed->second.c_str();

@@ -14,6 +14,8 @@
 #include <algorithm>
 
 #include "rules/calendar.h"
+#include "rules/paths.h"
+#include "rules/utf8.h"
 
 // ---- file lookup ----------------------------------------------------------
 //
@@ -76,47 +78,13 @@ PlatLookup StatPath(const char *path, PlatFindData *data, PlatLookupCounts *coun
     return kPlatFound;
 }
 
-bool IsWildcard(char c)
-{
-    return c == '*' || c == '?';
-}
-
-bool IsContinuation(unsigned char c)
-{
-    return (c & 0xC0) == 0x80;
-}
-
 // The bytes of the character at text (left bytes there): a whole UTF-8
 // sequence where the bytes are one, otherwise one byte.
 size_t CharacterAt(const char *text, size_t left)
 {
-    const unsigned char *t = reinterpret_cast<const unsigned char *>(text);
-    size_t n;
-    unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
-    if (t[0] >= 0xC2 && t[0] <= 0xDF) {
-        n = 2;
-    } else if (t[0] >= 0xE0 && t[0] <= 0xEF) {
-        n = 3;
-        if (t[0] == 0xE0)
-            low = 0xA0;  // no overlong forms
-        else if (t[0] == 0xED)
-            high = 0x9F;  // no surrogates
-    } else if (t[0] >= 0xF0 && t[0] <= 0xF4) {
-        n = 4;
-        if (t[0] == 0xF0)
-            low = 0x90;
-        else if (t[0] == 0xF4)
-            high = 0x8F;  // nothing beyond U+10FFFF
-    } else {
-        return 1;
-    }
-    if (left < n || t[1] < low || t[1] > high)
-        return 1;
-    for (size_t i = 2; i < n; i++) {
-        if (!IsContinuation(t[i]))
-            return 1;
-    }
-    return n;
+    uint32_t code;
+    const int32_t n = DecodeUtf8(text, left, false, &code);
+    return n > 0 ? (size_t)n : 1;
 }
 
 // Whether the character at pattern (left bytes there) is the one of `unit`
@@ -426,23 +394,6 @@ PlatLookup FindFirstMatch(const char *pattern, size_t level_count, PlatFindData 
     return found;
 }
 
-// Whether the last component, what follows the last "/" once trailing
-// slashes are set aside, holds a wildcard; a backslash is an ordinary byte.
-bool LastComponentWild(const char *path)
-{
-    size_t end = strlen(path);
-    while (end > 0 && path[end - 1] == '/')
-        end--;
-    size_t start = end;
-    while (start > 0 && path[start - 1] != '/')
-        start--;
-    for (size_t i = start; i < end; i++) {
-        if (IsWildcard(path[i]))
-            return true;
-    }
-    return false;
-}
-
 int SystemStat(const char *path, struct stat *st)
 {
     return stat(path, st);
@@ -460,7 +411,7 @@ const PlatLookupCalls kPlatSystemCalls = {SystemStat, SystemOpenDirectory};
 PlatLookup PlatFindFirstThrough(const char *path, PlatFindData *data, PlatLookupCounts *counts,
                                 const PlatLookupCalls *calls)
 {
-    data->last_component_wild = LastComponentWild(path);
+    data->last_component_wild = LastComponentWild(path, "/");
     const size_t levels = CountLevels(path);
     if (levels == 0)
         return StatPath(path, data, counts, calls);

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/win32/utf16.h"
 #include "rules/calendar.h"
+#include "rules/paths.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -31,15 +32,6 @@ wchar_t *Prepend(wchar_t *at, const wchar_t *prefix)
     for (size_t i = 0; prefix[i]; i++)
         start[i] = prefix[i];
     return start;
-}
-
-// Whether the last component of a name as the system reads it (its full
-// form, or a \\?\ name as given: backslashes between the components)
-// holds a wildcard.
-bool LastComponentWild(const wchar_t *name)
-{
-    const wchar_t *last = wcsrchr(name, L'\\');
-    return wcspbrk(last ? last + 1 : name, L"*?") != nullptr;
 }
 
 // Whether an entry that a search found is the folder itself or its parent.
@@ -89,7 +81,9 @@ PlatLookup PlatFindFirst(const char *path, PlatFindData *data)
     const wchar_t *name = PlatLookupName(path, &b);
     if (!name)
         return kPlatNotFound;
-    data->last_component_wild = LastComponentWild(b.as_read);
+    // The last component of the name as the system reads it: its full
+    // form, or a \\?\ name as given.
+    data->last_component_wild = LastComponentWild(b.as_read, L"\\");
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(name, &found);
     if (search == INVALID_HANDLE_VALUE)
