@@ -35,13 +35,10 @@ void ShowSystemHelp()
 
 int PairvexMain(int argc, char **argv)
 {
-    Options options;
-    const char *file1;
-    const char *file2;
-    switch (WalkArguments(argc, argv, PlatSlashNamesAreFiles(), PlatLongOptions(), &options,
-                          &file1, &file2)) {
+    const Walk walk = WalkArguments(argc, argv, PlatSlashNamesAreFiles(), PlatLongOptions());
+    switch (walk.result) {
     case kWalkCompare:
-        return CompareFiles(&options, file1, file2);
+        return CompareFiles(&walk.options, walk.file1, walk.file2);
     case kWalkHelp:
         ShowSystemHelp();
         return EndOfText(0);  // the help asked for is no verdict
