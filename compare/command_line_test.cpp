@@ -195,13 +195,15 @@ TEST(WalkArguments, LongOptions)
 TEST(PairvexMain, ShowsTheHelpOfItsSystem)
 {
     for (bool unix_help : {false, true}) {
-        FakeReset();
-        FakePlatform().help_paged = false;  // the plain lines
-        FakePlatform().unix_help = unix_help;
+        Fake<FakeConventions> conventions;
+        Fake<FakeOutput> output;
+        Fake<FakeScreen> screen;
+        screen.can_page = false;  // the plain lines
+        conventions.unix_help = unix_help;
         char program[] = "pairvex", help[] = "/?";
         char *argv[] = {program, help, nullptr};
         EXPECT_EQ(PairvexMain(2, argv), 0);
-        const std::string &out = FakePlatform().out;
+        const std::string &out = output.out;
         EXPECT_EQ(out.find("ERRORLEVEL") != std::string::npos, !unix_help) << out;
         EXPECT_EQ(out.find("v=$(pairvex file1 file2 /date)") != std::string::npos, unix_help) << out;
     }

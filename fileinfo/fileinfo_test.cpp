@@ -95,7 +95,7 @@ TEST(SecondsValue, DayBoundaryIsLocalMidnight)
 
 class QueriesTest : public ::testing::Test {
 protected:
-    void SetUp() override { FakeReset(); }
+    Fake<FakeFiles> files;
 
     FileRecord LookedUp(const char *path)
     {
@@ -107,10 +107,10 @@ protected:
 
 TEST_F(QueriesTest, SizeIsSixtyFourBits)
 {
-    FakePlatform().files["big"] = FakeEntry(2020, 1, 1, 0, 0, 0, (4ull << 30) + 1);
+    files.entries["big"] = FakeEntry(2020, 1, 1, 0, 0, 0, (4ull << 30) + 1);
     FileRecord r = LookedUp("big");
     EXPECT_EQ(FileSize64(&r), (int64_t)(4ull << 30) + 1);
-    FakePlatform().files["huge"] = FakeEntry(2020, 1, 1, 0, 0, 0, 0xFFFFFFFF00000000ull);
+    files.entries["huge"] = FakeEntry(2020, 1, 1, 0, 0, 0, 0xFFFFFFFF00000000ull);
     r = LookedUp("huge");
     EXPECT_LT(FileSize64(&r), 0);  // compared as signed
 }
@@ -118,18 +118,18 @@ TEST_F(QueriesTest, SizeIsSixtyFourBits)
 // Every answer comes from the one lookup: none of the queries looks again.
 TEST_F(QueriesTest, OneLookupAnswersEveryQuery)
 {
-    FakePlatform().files["x"] = FakeEntry(1970, 1, 2, 0, 0, 0, 5);
+    files.entries["x"] = FakeEntry(1970, 1, 2, 0, 0, 0, 5);
     const FileRecord r = LookedUp("x");
     EXPECT_EQ(FileExists(&r), 1);
     EXPECT_EQ(FileTimeSeconds(&r, -3600), 86400 + 3600);
     EXPECT_EQ(FileSize64(&r), 5);
-    EXPECT_EQ(FakePlatform().lookups, std::vector<std::string>({"x"}));
+    EXPECT_EQ(files.lookups, std::vector<std::string>({"x"}));
 }
 
 TEST_F(QueriesTest, SizeRules)
 {
-    FakePlatform().files["d*r/f?"] = FakeEntry(2020, 1, 1, 0, 0, 0, 5);
-    FakePlatform().files["d*r/f"] = FakeEntry(2020, 1, 1, 0, 0, 0, 5);
+    files.entries["d*r/f?"] = FakeEntry(2020, 1, 1, 0, 0, 0, 5);
+    files.entries["d*r/f"] = FakeEntry(2020, 1, 1, 0, 0, 0, 5);
     const struct {
         const char *path;
         int64_t size;
@@ -149,7 +149,7 @@ TEST_F(QueriesTest, SizeRules)
 // unreadable, the size 0.
 TEST_F(QueriesTest, NothingFound)
 {
-    FakePlatform().lookup_failures["sick"] = "Input/output error";
+    files.failures["sick"] = "Input/output error";
     for (const char *path : {"missing", "sick"}) {
         const FileRecord r = LookedUp(path);
         EXPECT_EQ(FileExists(&r), 0) << path;
