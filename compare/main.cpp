@@ -1,7 +1,6 @@
-// Pairvex: compares two files by date, time, date and time, or size, and
-// reports which is greater as text and as the exit code.  Each platform's
-// entry point (platform/posix/entry.cpp, platform/win32/entry.cpp) hands it
-// the arguments.
+// PairvexMain: the run from the walk of the arguments to its exit code,
+// which each system's entry point (platform/posix/entry.cpp,
+// platform/win32/entry.cpp) returns.
 #include "compare/compare.h"
 #include "help/help.h"
 #include "platform/output.h"

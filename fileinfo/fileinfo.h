@@ -15,8 +15,8 @@ const int64_t kUnreadableTime = kPlatNoDate;
 // answered from it, so that a file that changes while the program runs
 // is seen as it was at one moment.
 struct FileRecord {
-    PlatLookup lookup;
-    PlatFindData data;
+    PlatLookup lookup;  // found, not found, or failed
+    PlatFindData data;  // what the lookup told of the first match
 };
 
 // Looks the name up, once, and keeps what the lookup told in record.

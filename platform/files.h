@@ -17,10 +17,11 @@ const int64_t kPlatNoDate = INT64_MIN;
 struct PlatFindData {
     int64_t write_time;  // seconds from 1970-01-01 00:00:00 UTC, or kPlatNoDate
     uint64_t size;       // in bytes
-    bool last_component_wild;
+    bool last_component_wild;  // "*" or "?" in the last component
     const char *failure;  // kPlatLookupFailed: the system's reason, as text
 };
 
+// What a lookup found.
 enum PlatLookup {
     kPlatFound,         // at least one entry matches; data describes the first
     kPlatNotFound,      // the name names no entry
