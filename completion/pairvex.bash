@@ -1,36 +1,61 @@
-# bash completion for pairvex: the switches after "/" or "-", in the case
-# the user began to type them in, "--help" and "--version" after "--", and
-# file names everywhere else.  A word that starts with "/" may be either a
-# switch or an absolute path, so it gets both.
+# bash completion for pairvex: the switches after "/" or "-", with the
+# lead and in the case the user began to type them in, "--help" and
+# "--version" after "--", and file names everywhere else.  A word that
+# starts with "/" is a switch while it begins one (the menu then shows
+# switches only, as typed: /DATE, not DATE) and a path once it cannot
+# (/us, /tmp/).  Any name the shell can type is completed whole, a ":" or
+# "=" in it included, though bash splits words there (COMP_WORDBREAKS).
+# The file needs nothing of the bash-completion package: it works sourced
+# on its own as well.
 
 _pairvex()
 {
-    local cur=${COMP_WORDS[COMP_CWORD]}
-    COMPREPLY=()
+    local cur=${COMP_WORDS[COMP_CWORD]} i=$COMP_CWORD
+    local line=${COMP_LINE:0:COMP_POINT} piece joined
+    # The word as typed: bash splits "a:b" into "a", ":" and "b"; the
+    # pieces written together, with no blank between them, are one word.
+    while ((i > 1)); do
+        joined=${COMP_WORDS[i]}
+        piece=${COMP_WORDS[i - 1]}
+        [[ -n $joined && -z ${joined//[:=]/} ]] || [[ -n $piece && -z ${piece//[:=]/} ]] || break
+        [[ $line == *"$piece$cur" ]] || break
+        cur=$piece$cur
+        ((i--))
+    done
+
+    local replies=() lead=${cur:0:1} typed=${cur:1} name
     case $cur in
     --*)
-        mapfile -t COMPREPLY < <(compgen -W '--help --version' -- "$cur")
-        return 0
+        for name in --help --version; do
+            [[ $name == "$cur"* ]] && replies+=("$name")
+        done
         ;;
     -* | /*)
-        local lead=${cur:0:1} typed=${cur:1} name
         for name in date time datetime size all v crlf debug h; do
             [[ $name == "${typed,,}"* ]] || continue
             # The case of the first letter typed, lower case before any.
             if [[ $typed == [A-Z]* ]]; then
-                COMPREPLY+=("$lead${name^^}")
+                replies+=("$lead${name^^}")
             else
-                COMPREPLY+=("$lead$name")
+                replies+=("$lead$name")
             fi
         done
-        [ "$lead" = - ] && return 0
         ;;
     esac
-    local file
-    while IFS= read -r file; do
-        COMPREPLY+=("$file")
-    done < <(compgen -f -- "$cur")
-    compopt -o filenames 2>/dev/null
+    # File names: any word but a switch's.  A word that starts with "-" is
+    # always a switch to pairvex.
+    if ((${#replies[@]} == 0)) && [[ $cur != -* ]]; then
+        local file
+        while IFS= read -r file; do
+            replies+=("$file")
+        done < <(compgen -f -- "$cur")
+        # Names as names: quoted where the shell needs it, "/" after a
+        # directory, and the menu showing what follows the last "/".
+        compopt -o filenames 2>/dev/null
+    fi
+    # What bash replaces is what follows the word's last ":" or "=".
+    local before=${cur%"${cur##*[:=]}"}
+    COMPREPLY=("${replies[@]#"$before"}")
     return 0
 }
 complete -F _pairvex pairvex

@@ -3,7 +3,10 @@
 # completions folder of ROOT (a package unpacked with dpkg-deb -x, or an
 # install) is put before the system's, bash-completion loads the file on
 # the first completion of pairvex, and the completion function is driven
-# with COMP_WORDS and COMP_CWORD for switch and file prefixes.
+# with the words of a command line split as bash splits them, for switch
+# and file prefixes; then the same file sourced alone, in a bash without
+# bash-completion; then Tab pressed in an interactive bash in tmux, and the
+# line and the menu read back from the screen.
 #   tests/completion.sh ROOT
 #   tests/completion.sh --install BUILD-DIR   cmake --install into a root first
 set -u
@@ -20,34 +23,61 @@ loader=/usr/share/bash-completion/bash_completion
 [ -f "$root/usr/share/bash-completion/completions/pairvex" ] ||
     { fail "no completion under $root"; exit 1; }
 work=$(mktemp -d /tmp/pairvex-completion-XXXXXX)
-trap 'rm -rf "$work" ${2:+"$root"}' EXIT
+sock=pairvex-completion-$$
+tm() { tmux -L "$sock" "$@"; }
+trap 'tm kill-server 2>/dev/null; rm -rf "$work" ${2:+"$root"}' EXIT
 mkdir "$work/home" "$work/files" "$work/files/alps"
 : >"$work/files/alpha.txt"
 : >"$work/files/beta.txt"
-echo ". $loader" >"$work/home/.bashrc"
+: >"$work/files/a:b.txt"
+: >"$work/files/x=y.txt"
+printf '. %s\nPS1="P> "\n' "$loader" >"$work/home/.bashrc"
 
-# complete WORD...: the completions of the last word of "pairvex WORD...",
-# one a line, sorted, after the loader has found the file as a first Tab
-# would.
-complete_words() {
+# split_line LINE: the words of the line as bash hands them to a
+# completion function: split at blanks, with each run of ":" or "="
+# (COMP_WORDBREAKS) a word of its own; a blank at the end begins an empty
+# word.
+split_line() {
+    local w
+    for w in $1; do
+        grep -o -E '[:=]+|[^:=]+' <<<"$w"
+    done
+    if [[ $1 == *' ' ]]; then echo ''; fi
+}
+
+# complete_line LINE: the completions of the last word of "pairvex LINE",
+# one a line, sorted, as the completion function hands them to bash (after
+# a ":" only what follows it, which is what bash replaces), once the loader
+# has found the file as a first Tab would.  With LOADER=none the file is
+# sourced in a bash that has no bash-completion.
+complete_line() {
+    local words="" w load rc
+    while IFS= read -r w; do
+        words+=" $(printf '%q' "$w")"
+    done < <(split_line "$1")
+    load='__load_completion pairvex || _completion_loader pairvex'
+    rc=(-i)
+    if [ "${LOADER:-}" = none ]; then
+        load=". $(printf '%q' "$root/usr/share/bash-completion/completions/pairvex")"
+        rc=(--norc --noprofile -i)
+    fi
     (cd "$work/files" && env -i HOME="$work/home" PATH="$PATH" TERM=dumb \
-        XDG_DATA_DIRS="$root/usr/share:/usr/share" bash -i 2>/dev/null <<EOF
-__load_completion pairvex || _completion_loader pairvex
-COMP_WORDS=(pairvex $*)
+        XDG_DATA_DIRS="$root/usr/share:/usr/share" bash "${rc[@]}" 2>/dev/null <<EOF
+$load
+COMP_WORDS=(pairvex$words)
 COMP_CWORD=\$((\${#COMP_WORDS[@]} - 1))
-COMP_LINE="pairvex $*"
+COMP_LINE=$(printf '%q' "pairvex $1")
 COMP_POINT=\${#COMP_LINE}
 _pairvex pairvex "\${COMP_WORDS[COMP_CWORD]}" "\${COMP_WORDS[COMP_CWORD - 1]}"
 printf '%s\n' "\${COMPREPLY[@]}" | sort
 EOF
     )
 }
-# expect_completion NAME WANTED WORD...: WANTED lists the completions,
+# expect_completion NAME WANTED LINE: WANTED lists the completions,
 # space-separated, sorted.
 expect_completion() {
     local name=$1 want=$2 got
-    shift 2
-    got=$(complete_words "$@" | tr '\n' ' ' | sed 's/ $//')
+    got=$(complete_line "$3" | tr '\n' ' ' | sed 's/ *$//')
     if [ "$got" = "$want" ]; then ok "$name"; else fail "$name: '$got' (want '$want')"; fi
 }
 
@@ -59,12 +89,49 @@ if echo "$shown" | grep -q -- '-F _pairvex pairvex$'; then
 else
     fail "complete -p pairvex: '$shown'"
 fi
-expect_completion "switches in lower case" "-date -datetime -debug" a -d
-expect_completion "switches in upper case" "/DATE /DATETIME /DEBUG" a /D
-expect_completion "the case of the first letter" "/DATE /DATETIME" a /Dat
-expect_completion "every switch after a dash" "-all -crlf -date -datetime -debug -h -size -time -v" a -
-expect_completion "long options" "--help --version" --
-expect_completion "file names" "alpha.txt alps" al
-expect_completion "a file after a switch" "beta.txt" /v b
+expect_completion "switches in lower case" "-date -datetime -debug" "a -d"
+expect_completion "switches in upper case" "/DATE /DATETIME /DEBUG" "a /D"
+expect_completion "the case of the first letter" "/DATE /DATETIME" "a /Dat"
+expect_completion "every switch after a dash" "-all -crlf -date -datetime -debug -h -size -time -v" "a -"
+expect_completion "a lone /: the switches, no root directories" \
+    "/all /crlf /date /datetime /debug /h /size /time /v" "a /"
+expect_completion "a / word that begins no switch: a path" "/usr" "a /us"
+expect_completion "a dash word that begins no switch: nothing" "" "a -x"
+expect_completion "long options" "--help --version" "--"
+expect_completion "file names" "a:b.txt alpha.txt alps" "a"
+expect_completion "a file after a switch" "beta.txt" "/v b"
 expect_completion "an absolute path" "$work/files/alpha.txt $work/files/alps" "$work/files/al"
+# Bash splits "a:" into "a" and ":" and replaces only what follows the
+# colon: the completion hands it that part.
+expect_completion "a name with a colon, after the colon" "b.txt" "a:"
+expect_completion "a name with a colon, within it" "b.txt" "a:b"
+expect_completion "a name with =" "y.txt" "x="
+expect_completion "a colon after a blank begins a word" "" "a :"
+LOADER=none expect_completion "without bash-completion: switches" "/DATE /DATETIME /DEBUG" "a /D"
+LOADER=none expect_completion "without bash-completion: a name with a colon" "b.txt" "a:"
+LOADER=none expect_completion "without bash-completion: file names" "alpha.txt alps" "al"
+
+# What a user sees: Tab in an interactive bash, the line and the menu read
+# back from the screen.
+tm new-session -d -x 100 -y 20 "cd $(printf '%q' "$work/files") && env -i HOME=$(printf '%q' "$work/home") \
+    PATH=$(printf '%q' "$PATH") TERM=screen XDG_DATA_DIRS=$(printf '%q' "$root/usr/share:/usr/share") bash -i"
+screen_has() { tm capture-pane -p | grep -q -E -- "$1"; }
+expect "tmux: the shell's prompt" wait_until screen_has '^P>$'
+tm send-keys "pairvex a:" Tab
+expect "pairvex a:, Tab: the line is pairvex a:b.txt" wait_until screen_has '^P> pairvex a:b\.txt *$'
+tm send-keys C-u C-l
+wait_until screen_has '^P>$'
+tm send-keys "pairvex x /D" Tab Tab
+expect "pairvex x /D, Tab, Tab: the menu is /DATE /DATETIME /DEBUG" \
+    wait_until screen_has '^/DATE +/DATETIME +/DEBUG *$'
+tm send-keys C-u C-l
+wait_until screen_has '^P>$'
+tm send-keys "pairvex x /" Tab Tab
+expect "pairvex x /, Tab, Tab: the menu shows the switches as typed" \
+    wait_until screen_has '^/all +/crlf +/date +/datetime +/debug'
+if tm capture-pane -p | grep -q -E '(^| )(usr|bin|etc|/usr|/bin|/etc)/?( |$)'; then
+    fail "pairvex x /, Tab, Tab: root directories in the menu" "$(tm capture-pane -p | grep -v '^$')"
+else
+    ok "pairvex x /, Tab, Tab: no root directories in the menu"
+fi
 finish
