@@ -11,17 +11,19 @@ namespace {
 TEST(DecodeUtf8, OneSequence)
 {
     const struct {
-        std::string bytes;  // all of them readable
+        std::string bytes;
         bool lone_surrogates;
         int32_t n;
         uint32_t code;
+        size_t readable = std::string::npos;  // how many of the bytes: all
     } cases[] = {
         {"A", false, 1, 0x41},
         {std::string(1, '\0'), false, 1, 0},
         {"\xd1\x91z", true, 2, 0x451},
         {"\xd1\x91z", false, 2, 0x451},
         {"\xf0\x9f\x98\x80", true, 4, 0x1f600},
-        {"\xf0\x9f\x98", true, 0, 0},  // only three bytes to read
+        {"\xf0\x9f\x98\x80", true, 0, 0, 3},  // only three bytes to read
+        {"\xd1\x91", true, 0, 0, 1},
         {"", true, 0, 0},
         {"\xc2\x80", false, 2, 0x80},
         {"\xdf\xbf", false, 2, 0x7ff},
@@ -55,7 +57,8 @@ TEST(DecodeUtf8, OneSequence)
         uint32_t code = 0;
         const std::string row = ::testing::PrintToString(c.bytes) +
                                 (c.lone_surrogates ? " with" : " without") + " lone surrogates";
-        EXPECT_EQ(DecodeUtf8(c.bytes.data(), c.bytes.size(), c.lone_surrogates, &code), c.n) << row;
+        const size_t readable = c.readable == std::string::npos ? c.bytes.size() : c.readable;
+        EXPECT_EQ(DecodeUtf8(c.bytes.data(), readable, c.lone_surrogates, &code), c.n) << row;
         if (c.n > 0) {
             EXPECT_EQ(code, c.code) << row;
         }
