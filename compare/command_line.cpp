@@ -7,30 +7,23 @@
 
 namespace {
 
+// The switches, in the order of kSwitchNames; kSwNone for none.
 enum SwitchId { kSwHelpQ, kSwHelpH, kSwCrlf, kSwDate, kSwTime, kSwDateTime,
                 kSwSize, kSwAll, kSwVerbose, kSwDebug, kSwNone };
 
-// In the order of testing; the first match takes effect.
+// Without their "/" or "-", in the order of testing; the first match takes
+// effect.
 const char *const kSwitchNames[kSwNone] = {
-    "/?", "/H", "/CRLF", "/DATE", "/TIME", "/DATETIME", "/SIZE", "/ALL", "/V", "/DEBUG",
+    "?", "H", "CRLF", "DATE", "TIME", "DATETIME", "SIZE", "ALL", "V", "DEBUG",
 };
 
-SwitchId FindSwitch(const char *arg)
-{
-    for (int i = 0; i < kSwNone; i++) {
-        if (SwitchEquals(arg, kSwitchNames[i]))
-            return (SwitchId)i;
-    }
-    return kSwNone;
-}
-
+// An ASCII capital as its small letter; any other character as it is.
 char FoldAscii(char c)
 {
     return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
 }
 
-}  // namespace
-
+// Whether the texts are equal, folding only the ASCII letters A to Z.
 bool SwitchEquals(const char *arg, const char *name)
 {
     for (;; arg++, name++) {
@@ -41,39 +34,49 @@ bool SwitchEquals(const char *arg, const char *name)
     }
 }
 
-WalkResult WalkArguments(int argc, char **argv, bool slash_names_are_files, bool long_options,
-                         Options *options, const char **file1, const char **file2)
+// The switch an argument that begins with "/" or "-" names, either way.
+SwitchId FindSwitch(const char *arg)
 {
-    Options opts = {kModeSize, 0, 0, 0};
+    for (int i = 0; i < kSwNone; i++) {
+        if (SwitchEquals(arg + 1, kSwitchNames[i]))
+            return (SwitchId)i;
+    }
+    return kSwNone;
+}
+
+}  // namespace
+
+Walk WalkArguments(int argc, const char *const *argv, bool slash_names_are_files,
+                   bool long_options)
+{
+    Walk walk = {kWalkTooFew, {kModeSize, 0, 0, 0}, nullptr, nullptr};
+    Options &opts = walk.options;
     int16_t mode_flag[kModeCount] = {0, 0, 0, 1, 0};
     int names = 0;
-    *file1 = 0;
-    *file2 = 0;
 
     for (int n = 1; n < argc; n++) {
-        char *arg = argv[n];
+        const char *arg = argv[n];
         if (long_options && (strcmp(arg, "--help") == 0 || strcmp(arg, "--version") == 0)) {
-            *options = opts;
-            return arg[2] == 'h' ? kWalkHelp : kWalkVersion;
+            walk.result = arg[2] == 'h' ? kWalkHelp : kWalkVersion;
+            return walk;
         }
-        const int16_t dash = arg[0] == '-';
-        if (dash)
-            arg[0] = '/';
-        const SwitchId sw = arg[0] == '/' ? FindSwitch(arg) : kSwNone;
-        const int16_t is_name =
-            arg[0] != '/' || (!dash && slash_names_are_files && sw == kSwNone);
+        const bool dash = arg[0] == '-';
+        const SwitchId sw = dash || arg[0] == '/' ? FindSwitch(arg) : kSwNone;
+        const bool is_name = !dash && (arg[0] != '/' || (slash_names_are_files && sw == kSwNone));
         if (is_name) {
-            if (names == 2)
-                return kWalkTooMany;
-            *(names == 0 ? file1 : file2) = arg;
+            if (names == 2) {
+                walk.result = kWalkTooMany;
+                return walk;
+            }
+            *(names == 0 ? &walk.file1 : &walk.file2) = arg;
             names++;
             continue;
         }
         switch (sw) {
         case kSwHelpQ:
         case kSwHelpH:
-            *options = opts;
-            return kWalkHelp;
+            walk.result = kWalkHelp;
+            return walk;
         case kSwCrlf: opts.opt_crlf = 1; break;
         case kSwDate: mode_flag[kModeDate] = 1; mode_flag[kModeSize] = 0; break;
         case kSwTime: mode_flag[kModeTime] = 1; mode_flag[kModeSize] = 0; break;
@@ -92,8 +95,8 @@ WalkResult WalkArguments(int argc, char **argv, bool slash_names_are_files, bool
             break;
         }
     }
-    *options = opts;
-    return names < 2 ? kWalkTooFew : kWalkCompare;
+    walk.result = names < 2 ? kWalkTooFew : kWalkCompare;
+    return walk;
 }
 
 void ReportTooMany()

@@ -9,23 +9,27 @@
 
 namespace {
 
-// Runs the walk over copies of the arguments (it may rewrite them).
-struct Walk {
+// Runs the walk over the arguments, the program's path put first.
+struct Walked {
     std::vector<std::string> args;
-    std::vector<char *> argv;
+    std::vector<const char *> argv;
     Options options{};
     const char *file1 = nullptr;
     const char *file2 = nullptr;
     WalkResult result;
 
-    Walk(std::vector<std::string> a, bool slash_names_are_files = false, bool long_options = false)
+    Walked(std::vector<std::string> a, bool slash_names_are_files = false, bool long_options = false)
         : args(std::move(a))
     {
         args.insert(args.begin(), "pairvex");
         for (auto &s : args)
-            argv.push_back(&s[0]);
-        result = WalkArguments((int)argv.size(), argv.data(), slash_names_are_files,
-                               long_options, &options, &file1, &file2);
+            argv.push_back(s.c_str());
+        const Walk w = WalkArguments((int)argv.size(), argv.data(), slash_names_are_files,
+                                     long_options);
+        result = w.result;
+        options = w.options;
+        file1 = w.file1;
+        file2 = w.file2;
     }
 };
 
@@ -49,7 +53,7 @@ TEST(WalkArguments, ModePrecedence)
     for (const Case &c : cases) {
         std::vector<std::string> args = {"a", "b"};
         args.insert(args.end(), c.switches.begin(), c.switches.end());
-        Walk w(args);
+        Walked w(args);
         EXPECT_EQ(w.result, kWalkCompare);
         EXPECT_EQ(w.options.opt_mode, c.mode) << ::testing::PrintToString(c.switches);
     }
@@ -72,7 +76,7 @@ TEST(WalkArguments, SwitchSpellings)
         {"/DAT\xC9", 0, 0, 0, kModeSize}, {"/tim\xE9", 0, 0, 0, kModeSize},
     };
     for (const Case &c : cases) {
-        Walk w({"a", c.arg, "b"});
+        Walked w({"a", c.arg, "b"});
         EXPECT_EQ(w.result, kWalkCompare) << c.arg;
         EXPECT_STREQ(w.file1, "a");
         EXPECT_STREQ(w.file2, "b") << c.arg;
@@ -106,25 +110,27 @@ TEST(WalkArguments, HelpTooFewAndTooMany)
         {{"", "b"}, kWalkCompare},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Walk(c.args).result, c.result) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(Walked(c.args).result, c.result) << ::testing::PrintToString(c.args);
 }
 
 TEST(WalkArguments, HelpStopsTheWalkBeforeLaterNames)
 {
-    Walk w({"a", "/H", "b"});
+    Walked w({"a", "/H", "b"});
     EXPECT_STREQ(w.file1, "a");
     EXPECT_EQ(w.file2, nullptr);
 }
 
-TEST(WalkArguments, DashBecomesSlashInPlace)
+// The arguments stay as they were given, a switch's leading "-" too.
+TEST(WalkArguments, ArgumentsStayAsGiven)
 {
-    Walk w({"-v", "a", "b"});
-    EXPECT_EQ(w.args[1], "/v");
+    Walked w({"-v", "a", "b"});
+    EXPECT_EQ(std::string(w.argv[1]), "-v");
+    EXPECT_EQ(w.options.opt_verbose, 1);
 }
 
 TEST(WalkArguments, FlagsStaySet)
 {
-    Walk w({"/v", "a", "/crlf", "b", "/debug", "/v", "/size"});
+    Walked w({"/v", "a", "/crlf", "b", "/debug", "/v", "/size"});
     EXPECT_EQ(w.options.opt_verbose, 1);
     EXPECT_EQ(w.options.opt_crlf, 1);
     EXPECT_EQ(w.options.opt_debug, 1);
@@ -150,7 +156,7 @@ TEST(WalkArguments, SlashNamesAsFiles)
         {{"/a", "/b", "/c"}, 1, kWalkTooMany, "/a"},
     };
     for (const Case &c : cases) {
-        Walk w(c.args, c.rule);
+        Walked w(c.args, c.rule);
         EXPECT_EQ(w.result, c.result) << ::testing::PrintToString(c.args);
         if (c.file1) {
             EXPECT_STREQ(w.file1, c.file1);
@@ -180,7 +186,7 @@ TEST(WalkArguments, LongOptions)
         {{"--help"}, 0, kWalkTooFew},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Walk(c.args, 1, c.rule).result, c.result)
+        EXPECT_EQ(Walked(c.args, 1, c.rule).result, c.result)
             << ::testing::PrintToString(c.args) << " rule " << c.rule;
 }
 
@@ -189,13 +195,15 @@ TEST(WalkArguments, LongOptions)
 TEST(PairvexMain, ShowsTheHelpOfItsSystem)
 {
     for (bool unix_help : {false, true}) {
-        FakeReset();
-        FakePlatform().help_paged = false;  // the plain lines
-        FakePlatform().unix_help = unix_help;
+        Fake<FakeConventions> conventions;
+        Fake<FakeOutput> output;
+        Fake<FakeScreen> screen;
+        screen.can_page = false;  // the plain lines
+        conventions.unix_help = unix_help;
         char program[] = "pairvex", help[] = "/?";
         char *argv[] = {program, help, nullptr};
         EXPECT_EQ(PairvexMain(2, argv), 0);
-        const std::string &out = FakePlatform().out;
+        const std::string &out = output.out;
         EXPECT_EQ(out.find("ERRORLEVEL") != std::string::npos, !unix_help) << out;
         EXPECT_EQ(out.find("v=$(pairvex file1 file2 /date)") != std::string::npos, unix_help) << out;
     }

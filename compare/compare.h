@@ -9,8 +9,8 @@ enum Outcome {
     kOutcomeMatch = 0,      // both files match under the mode
     kOutcomeGreater = 1,    // file1 is later or larger
     kOutcomeLess = 2,       // file1 is earlier or smaller
-    kOutcomeNotFound = 3,   // a file is missing, or a third name was given
-    kOutcomeUnexpected = 255,
+    kOutcomeNotFound = 3,   // a file is missing, or fewer or more than two names
+    kOutcomeUnexpected = 255,  // the system could not tell, or no mode decided
 };
 
 // In order of precedence: the first mode whose switch was given wins.
@@ -25,7 +25,7 @@ struct Options {
     int16_t opt_debug;      // /DEBUG: trace lines before the verdict
 };
 
-// What the walk found; main acts on it.
+// What the walk found: what PairvexMain is to do.
 enum WalkResult {
     kWalkCompare,   // two file names: compare them
     kWalkHelp,      // a help switch came first
@@ -34,17 +34,22 @@ enum WalkResult {
     kWalkVersion,   // "--version" came first (with long_options)
 };
 
-// Walks the arguments once, left to right, and fills options, file1 and
-// file2 (0 for a name not given).  Stops at a help switch or at a third file
-// name.  May turn a leading "-" of an argument into "/".
-// slash_names_are_files: an unknown "/..." argument is a file name.
-// long_options: "--help" is a help switch and "--version" asks for the
-// version (exactly so spelt); otherwise both are unknown switches.
-WalkResult WalkArguments(int argc, char **argv, bool slash_names_are_files, bool long_options,
-                         Options *options, const char **file1, const char **file2);
+// What the walk found: its result, the switches, and the file names (null
+// for a name not given; each one of the arguments).
+struct Walk {
+    WalkResult result;  // what the caller is to do
+    Options options;    // as far as the walk went
+    const char *file1;  // the first name, or null
+    const char *file2;  // the second name, or null
+};
 
-// Whether the texts are equal, folding only the ASCII letters A to Z.
-bool SwitchEquals(const char *arg, const char *name);
+// Walks the arguments once, left to right, and leaves them as they are.
+// Stops at a help switch or at a third file name.  A switch begins with
+// "/" or "-".  slash_names_are_files: an unknown "/..." argument is a file
+// name.  long_options: "--help" is a help switch and "--version" asks for
+// the version (exactly so spelt); otherwise both are unknown switches.
+Walk WalkArguments(int argc, const char *const *argv, bool slash_names_are_files,
+                   bool long_options);
 
 // Writes the message for a third file name; the run then ends with code 3.
 void ReportTooMany();

@@ -2,6 +2,7 @@
 #include "compare/compare.h"
 
 #include <inttypes.h>
+#include <stdarg.h>
 
 #include "fileinfo/fileinfo.h"
 #include "platform/files.h"
@@ -37,53 +38,43 @@ const char *const kAllSentences[3] = {
 };
 const char kUnexpected[] = "Pairvex: An unexpected error occurred (255)\n";
 
-// Equal, greater, and explicitly less; a decision that finds none of its
-// cases is unexpected (with integers it always finds one).
+// The verdict of a against b: 0 equal, 1 greater, 2 less.
 int Decide(int64_t a, int64_t b)
 {
-    if (a == b)
-        return kOutcomeMatch;
-    if (a > b)
-        return kOutcomeGreater;
-    // cppcheck-suppress knownConditionTrueFalse
-    if (a < b)
-        return kOutcomeLess;
-    return kOutcomeUnexpected;
+    return a == b ? kOutcomeMatch : a > b ? kOutcomeGreater : kOutcomeLess;
 }
 
-void ReportBare(const Options *o, int outcome)
+// Writes a verdict and returns its code: the bare code (and a newline with
+// /CRLF), or with /V the sentence, a format of the arguments that follow.
+int Report(const Options *o, int outcome, const char *sentence, ...)
 {
-    OutPrintf("%d", outcome);
-    if (o->opt_crlf)
-        OutPrintf("\n");
-}
-
-// Writes a verdict whose sentence takes the two names, from the three
-// sentences for 0, 1 and 2.
-int ReportNames(const Options *o, const char *const *sentences, int outcome,
-                const char *file1, const char *file2)
-{
-    if (!o->opt_verbose)
-        ReportBare(o, outcome);
-    else if (outcome >= kOutcomeMatch && outcome <= kOutcomeLess)
-        OutPrintf(sentences[outcome], file1, file2);
-    else
-        OutPrintf("%s", kUnexpected);
+    if (o->opt_verbose) {
+        va_list args;
+        va_start(args, sentence);
+        OutVPrintf(sentence, args);
+        va_end(args);
+    } else {
+        OutPrintf("%d", outcome);
+        if (o->opt_crlf)
+            OutPrintf("\n");
+    }
     return outcome;
 }
 
+// The verdict that no comparison gave: 255.
+int ReportUnexpected(const Options *o)
+{
+    return Report(o, kOutcomeUnexpected, kUnexpected);
+}
+
+// The size sentences name the sizes too: once when they are equal.
 int ReportSizes(const Options *o, int outcome, const char *file1, int64_t size1,
                 const char *file2, int64_t size2)
 {
-    if (!o->opt_verbose)
-        ReportBare(o, outcome);
-    else if (outcome == kOutcomeMatch)
-        OutPrintf(kSentences[kModeSize][0], file1, file2, size1);
-    else if (outcome == kOutcomeGreater || outcome == kOutcomeLess)
-        OutPrintf(kSentences[kModeSize][outcome], file1, size1, file2, size2);
-    else
-        OutPrintf("%s", kUnexpected);
-    return outcome;
+    const char *sentence = kSentences[kModeSize][outcome];
+    if (outcome == kOutcomeMatch)
+        return Report(o, outcome, sentence, file1, file2, size1);
+    return Report(o, outcome, sentence, file1, size1, file2, size2);
 }
 
 // Looks the name up; false when the comparison cannot go on, with the
@@ -95,7 +86,7 @@ bool LookUp(const Options *o, const char *name, FileRecord *record, int *outcome
     LookUpFile(name, record);
     if (record->lookup == kPlatLookupFailed) {
         ErrPrintf("pairvex: %s: %s\n", name, record->data.failure);
-        *outcome = ReportNames(o, kAllSentences, kOutcomeUnexpected, name, name);
+        *outcome = ReportUnexpected(o);
         return false;
     }
     if (!FileExists(record)) {
@@ -127,10 +118,13 @@ int CompareFiles(const Options *o, const char *file1, const char *file2)
         const int64_t tcmp2 = o->opt_mode == kModeDate ? DayNumber(t2) : TimeOfDay(t2);
         if (o->opt_debug)
             OutPrintf("tcmp1:%" PRId64 "  tcmp2:%" PRId64 "\n", tcmp1, tcmp2);
-        return ReportNames(o, kSentences[o->opt_mode], Decide(tcmp1, tcmp2), file1, file2);
+        const int verdict = Decide(tcmp1, tcmp2);
+        return Report(o, verdict, kSentences[o->opt_mode][verdict], file1, file2);
     }
-    case kModeDateTime:
-        return ReportNames(o, kSentences[kModeDateTime], Decide(t1, t2), file1, file2);
+    case kModeDateTime: {
+        const int verdict = Decide(t1, t2);
+        return Report(o, verdict, kSentences[kModeDateTime][verdict], file1, file2);
+    }
     case kModeSize: {
         const int64_t size1 = FileSize64(&f1);
         const int64_t size2 = FileSize64(&f2);
@@ -141,14 +135,13 @@ int CompareFiles(const Options *o, const char *file1, const char *file2)
             OutPrintf("compare /ALL\n");
         const int64_t size1 = FileSize64(&f1);
         const int64_t size2 = FileSize64(&f2);
-        if (t1 == t2 && size1 == size2)
-            return ReportNames(o, kAllSentences, kOutcomeMatch, file1, file2);
         const int by_size = Decide(size1, size2);
         if (by_size != kOutcomeMatch)
             return ReportSizes(o, by_size, file1, size1, file2, size2);
-        return ReportNames(o, kAllSentences, Decide(t1, t2), file1, file2);
+        const int verdict = Decide(t1, t2);
+        return Report(o, verdict, kAllSentences[verdict], file1, file2);
     }
     default:
-        return ReportNames(o, kAllSentences, kOutcomeUnexpected, file1, file2);
+        return ReportUnexpected(o);
     }
 }

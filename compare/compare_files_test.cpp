@@ -10,24 +10,13 @@ const int32_t kDay = 86400;
 
 class CompareFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override { FakeReset(); }
+    Fake<FakeFiles> files;
+    Fake<FakeOutput> output;
 
     // A file whose seconds value (zone 0) is `seconds` from the epoch.
     void File(const char *name, int64_t seconds, uint64_t size)
     {
-        const int64_t days = seconds / kDay, rest = seconds % kDay;
-        // 1970-01-01 plus whole days, through a civil date for small counts.
-        int y = 1970, m = 1, d = 1 + (int)days;
-        static const int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        while (d > month_days[m - 1]) {
-            d -= month_days[m - 1];
-            if (++m == 13) {
-                m = 1;
-                y++;
-            }
-        }
-        FakePlatform().files[name] =
-            FakeEntry(y, m, d, (int)(rest / 3600), (int)(rest / 60 % 60), (int)(rest % 60), size);
+        files.entries[name] = {seconds, size, false, nullptr};
     }
 
     int Run(CompareMode mode, int16_t verbose = 0, int16_t crlf = 0, int16_t debug = 0,
@@ -37,21 +26,21 @@ protected:
         return CompareFiles(&o, f1, f2);
     }
 
-    std::string &Out() { return FakePlatform().out; }
+    std::string &Out() { return output.out; }
 };
 
 TEST_F(CompareFilesTest, MissingFilesStopTheQueries)
 {
     EXPECT_EQ(Run(kModeSize, 0, 1, 1), kOutcomeNotFound);
     EXPECT_EQ(Out(), "File a not found\n");
-    EXPECT_EQ(FakePlatform().lookups, std::vector<std::string>({"a"}));
+    EXPECT_EQ(files.lookups, std::vector<std::string>({"a"}));
 
     File("a", 0, 1);
     Out().clear();
-    FakePlatform().lookups.clear();
+    files.lookups.clear();
     EXPECT_EQ(Run(kModeSize, 1, 0, 1), kOutcomeNotFound);
     EXPECT_EQ(Out(), "File b not found\n");
-    EXPECT_EQ(FakePlatform().lookups, std::vector<std::string>({"a", "b"}));
+    EXPECT_EQ(files.lookups, std::vector<std::string>({"a", "b"}));
 }
 
 // Each name is looked up once, in every mode, and the zone read once: a
@@ -61,11 +50,11 @@ TEST_F(CompareFilesTest, OneLookupPerName)
     File("a", 100, 1);
     File("b", 200, 2);
     for (CompareMode mode : {kModeDate, kModeTime, kModeDateTime, kModeSize, kModeAll}) {
-        FakePlatform().lookups.clear();
-        FakePlatform().zone_reads = 0;
+        files.lookups.clear();
+        files.zone_reads = 0;
         Run(mode, 1, 0, 1);
-        EXPECT_EQ(FakePlatform().lookups, std::vector<std::string>({"a", "b"})) << mode;
-        EXPECT_EQ(FakePlatform().zone_reads, 1) << mode;
+        EXPECT_EQ(files.lookups, std::vector<std::string>({"a", "b"})) << mode;
+        EXPECT_EQ(files.zone_reads, 1) << mode;
     }
 }
 
@@ -75,20 +64,20 @@ TEST_F(CompareFilesTest, OneLookupPerName)
 TEST_F(CompareFilesTest, LookupFailureIsUnexpected)
 {
     File("b", 1, 1);
-    FakePlatform().lookup_failures["a"] = "Cannot allocate memory";
+    files.failures["a"] = "Cannot allocate memory";
     EXPECT_EQ(Run(kModeSize, 0, 1, 1), 255);
     EXPECT_EQ(Out(), "255\n");
-    EXPECT_EQ(FakePlatform().err, "pairvex: a: Cannot allocate memory\n");
-    EXPECT_EQ(FakePlatform().lookups, std::vector<std::string>({"a"}));
+    EXPECT_EQ(output.err, "pairvex: a: Cannot allocate memory\n");
+    EXPECT_EQ(files.lookups, std::vector<std::string>({"a"}));
 
     File("a", 1, 1);
-    FakePlatform().lookup_failures.clear();
-    FakePlatform().lookup_failures["b"] = "Input/output error";
-    FakePlatform().err.clear();
+    files.failures.clear();
+    files.failures["b"] = "Input/output error";
+    output.err.clear();
     Out().clear();
     EXPECT_EQ(Run(kModeDate, 1), 255);
     EXPECT_EQ(Out(), "Pairvex: An unexpected error occurred (255)\n");
-    EXPECT_EQ(FakePlatform().err, "pairvex: b: Input/output error\n");
+    EXPECT_EQ(output.err, "pairvex: b: Input/output error\n");
 }
 
 // The sizes of patterns whose last component holds a wildcard are 0,
@@ -156,7 +145,7 @@ TEST_F(CompareFilesTest, TimesInAnyYear)
     const PlatFindData in2000 = FakeEntry(2000, 1, 1, 0, 0, 0);
     const PlatFindData in2040 = FakeEntry(2040, 1, 1, 0, 0, 1);
     PlatFindData unreadable = FakeEntry(2040, 1, 1, 0, 0, 0);
-    unreadable.write_time.valid = 0;
+    unreadable.write_time = kPlatNoDate;
     const struct {
         PlatFindData a, b;
         CompareMode mode;
@@ -184,8 +173,8 @@ TEST_F(CompareFilesTest, TimesInAnyYear)
          "Debug: Compare t1:-9223372036854775808  t2:-9223372036854775808\n0"},
     };
     for (const auto &c : cases) {
-        FakePlatform().files["a"] = c.a;
-        FakePlatform().files["b"] = c.b;
+        files.entries["a"] = c.a;
+        files.entries["b"] = c.b;
         Out().clear();
         Run(c.mode, 0, 0, 1);
         EXPECT_EQ(Out(), c.out);
@@ -211,9 +200,9 @@ TEST_F(CompareFilesTest, DaysAndTimesOfTheLocalClock)
         {0, 14, 15, kModeDate, 0},
     };
     for (const auto &c : cases) {
-        FakePlatform().zone_west = c.zone_west;
-        FakePlatform().files["a"] = FakeEntry(2024, 3, 5, c.a_hour, 0, 0);
-        FakePlatform().files["b"] = FakeEntry(2024, 3, 5, c.b_hour, 0, 0);
+        files.zone_west = c.zone_west;
+        files.entries["a"] = FakeEntry(2024, 3, 5, c.a_hour, 0, 0);
+        files.entries["b"] = FakeEntry(2024, 3, 5, c.b_hour, 0, 0);
         EXPECT_EQ(Run(c.mode), c.outcome) << c.zone_west << " " << c.a_hour << " " << c.mode;
     }
 }

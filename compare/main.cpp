@@ -1,7 +1,6 @@
-// Pairvex: compares two files by date, time, date and time, or size, and
-// reports which is greater as text and as the exit code.  Each platform's
-// entry point (platform/posix/entry.cpp, platform/win32/entry.cpp) hands it
-// the arguments.
+// PairvexMain: the run from the walk of the arguments to its exit code,
+// which each system's entry point (platform/posix/entry.cpp,
+// platform/win32/entry.cpp) returns.
 #include "compare/compare.h"
 #include "help/help.h"
 #include "platform/output.h"
@@ -35,13 +34,10 @@ void ShowSystemHelp()
 
 int PairvexMain(int argc, char **argv)
 {
-    Options options;
-    const char *file1;
-    const char *file2;
-    switch (WalkArguments(argc, argv, PlatSlashNamesAreFiles(), PlatLongOptions(), &options,
-                          &file1, &file2)) {
+    const Walk walk = WalkArguments(argc, argv, PlatSlashNamesAreFiles(), PlatLongOptions());
+    switch (walk.result) {
     case kWalkCompare:
-        return CompareFiles(&options, file1, file2);
+        return CompareFiles(&walk.options, walk.file1, walk.file2);
     case kWalkHelp:
         ShowSystemHelp();
         return EndOfText(0);  // the help asked for is no verdict

@@ -7,6 +7,7 @@
 
 #include "console/console_api.h"
 
+// The library's sizes.
 enum {
     kWriteChunk = 52224,        // bytes in one console write
     kPrintfLimit = 10204,       // characters ConsolePrintf formats at most

@@ -19,6 +19,7 @@ typedef intptr_t PlatModule;   // a loaded system library, 0 for none
 typedef intptr_t PlatProc;     // a function looked up in a library, 0 for none
 const PlatHandle kPlatInvalidHandle = -1;
 
+// The standard handles, by their index.
 enum PlatStdHandle { kPlatStdInput, kPlatStdOutput, kPlatStdError };
 
 // True when a new console was created for the process; false when it has
@@ -91,7 +92,7 @@ int PlatReadKey();
 // What the console tells of its screen buffer; coordinates count from 0.
 struct PlatScreenInfo {
     int16_t size_x, size_y;       // the whole buffer
-    int16_t cursor_x, cursor_y;
+    int16_t cursor_x, cursor_y;   // the cursor
     uint16_t attributes;          // the attribute in force
     int16_t left, top, right, bottom;  // the visible window, inclusive
 };

@@ -6,18 +6,19 @@
 
 #include "platform/pager_screen.h"
 
+// The codes the pager and the tests name.
 enum KeyCode {
-    kCodeEsc = 27,
-    kCodeFunction = 0,      // F1 to F10: the second code follows
-    kCodeNavigation = 224,  // the grey keys: the second code follows
+    kCodeEsc = 27,          // Esc, the one code of the key
+    kCodeFunction = 0,      // first code of F1 to F10: the second code follows
+    kCodeNavigation = 224,  // first code of the grey keys: the second code follows
     // Second codes after kCodeNavigation, of the keys alone or with Shift.
-    kCodeHome = 71,
-    kCodeUp = 72,
-    kCodePgUp = 73,
-    kCodeEnd = 79,
-    kCodeDown = 80,
-    kCodePgDn = 81,
-    kCodeF1 = 59,           // after kCodeFunction
+    kCodeHome = 71,         // Home
+    kCodeUp = 72,           // Up
+    kCodePgUp = 73,         // PgUp
+    kCodeEnd = 79,          // End
+    kCodeDown = 80,         // Down
+    kCodePgDn = 81,         // PgDn
+    kCodeF1 = 59,           // F1's second code, after kCodeFunction
 };
 
 // The pager's key for the first code of a key: Esc, a navigation key (its

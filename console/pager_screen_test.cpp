@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/screen.h"
 #include "platform/fake/fake_platform.h"
 
@@ -16,15 +18,30 @@ const char kEnd[] = "-- End - ESC to Close --";                          // 24
 class PagerScreenTest : public ::testing::Test {
 protected:
     void SetUp() override { Fresh(80, 10); }
-    FakeState &fake = FakePlatform();
-    FakeConsole &con = FakePlatform().console;
+    Fake<FakeConsoleApi> api;
+    Fake<FakeWindow> window;
+    Fake<FakeTitle> title;
+    Fake<FakeScreen> con;
+    Fake<FakeOutput> output;
+    Fake<FakeKeyboard> keyboard;
+
+    // Every fake back to its start, and the console library's record.
+    void Reset()
+    {
+        api.Reset();
+        window.Reset();
+        title.Reset();
+        con.Reset();
+        output.Reset();
+        keyboard.Reset();
+        ResetConsoleState();
+    }
 
     // A console of columns x rows, its handle stored, a row of text above
     // row 2 and the cursor at the start of row 2.
     void Fresh(int columns, int rows)
     {
-        FakeReset();
-        ResetConsoleState();
+        Reset();
         con.Resize(columns, rows);
         ResetTextAttr();
         con.y = 1;
@@ -54,12 +71,11 @@ TEST_F(PagerScreenTest, CanPage)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        FakeReset();
-        ResetConsoleState();
+        Reset();
         con.Resize(33, 12);
-        fake.help_paged = c.console;
+        con.can_page = c.console;
         con.readable = c.readable;
-        fake.console_window = c.window;
+        window.console_window = c.window;
         int32_t columns = 0, rows = 0;
         EXPECT_EQ(ScreenCanPage(&columns, &rows), c.paged);
         if (c.paged) {
@@ -129,6 +145,41 @@ TEST_F(PagerScreenTest, WriteBlankingRow)
         EXPECT_EQ(con.AttrAt(0, 2), kAttrEndPrompt);
         EXPECT_EQ(con.AttrAt(23, 2), kAttrEndPrompt);
         EXPECT_EQ(con.Row(3), "below");
+    }
+}
+
+// The run-time library's codes as the pager's keys: Esc, the navigation
+// keys (alone or with Shift), and any other key; a function key is two
+// codes, its second read as the next key.
+TEST_F(PagerScreenTest, ReadKey)
+{
+    const struct {
+        const char *name;
+        std::vector<int> codes;
+        std::vector<ScreenKey> keys;
+    } cases[] = {
+        {"Esc", {kCodeEsc}, {kScreenEsc}},
+        {"Home", {kCodeNavigation, kCodeHome}, {kScreenHome}},
+        {"Up", {kCodeNavigation, kCodeUp}, {kScreenUp}},
+        {"PgUp", {kCodeNavigation, kCodePgUp}, {kScreenPgUp}},
+        {"End", {kCodeNavigation, kCodeEnd}, {kScreenEnd}},
+        {"Down", {kCodeNavigation, kCodeDown}, {kScreenDown}},
+        {"PgDn", {kCodeNavigation, kCodePgDn}, {kScreenPgDn}},
+        {"Enter", {13}, {kScreenOther}},
+        {"space", {' '}, {kScreenOther}},
+        {"q", {'q'}, {kScreenOther}},
+        {"Ctrl+Home", {kCodeNavigation, 119}, {kScreenOther}},
+        {"Left", {kCodeNavigation, 75}, {kScreenOther}},
+        {"F1", {kCodeFunction, kCodeF1}, {kScreenOther, kScreenOther}},
+    };
+    for (const auto &c : cases) {
+        keyboard.Reset();
+        keyboard.keys.assign(c.codes.begin(), c.codes.end());
+        std::vector<ScreenKey> read;
+        while (ScreenKeyWaiting())
+            read.push_back(ScreenReadKey());
+        EXPECT_EQ(read, c.keys) << c.name;
+        EXPECT_EQ(keyboard.key_reads, (int)c.codes.size()) << c.name;
     }
 }
 

@@ -10,13 +10,13 @@ namespace {
 
 class ScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        FakeReset();
-        ResetConsoleState();
-    }
-    FakeState &fake = FakePlatform();
-    FakeConsole &con = FakePlatform().console;
+    void SetUp() override { ResetConsoleState(); }
+    Fake<FakeConsoleApi> api;
+    Fake<FakeWindow> window;
+    Fake<FakeTitle> title;
+    Fake<FakeScreen> con;
+    Fake<FakeOutput> output;
+    Fake<FakeKeyboard> keyboard;
 };
 
 TEST_F(ScreenTest, FallbacksBeforeAnyHandle)
@@ -39,9 +39,9 @@ TEST_F(ScreenTest, SetTextAttrStoresTheHandleOnly)
     EXPECT_EQ(g_console.output_handle, kFakeOutput);
     EXPECT_EQ(g_console.opened, 0);
     EXPECT_EQ(con.attr, 0x1F);
-    fake.calls.clear();
+    api.calls.clear();
     PadLine(' ');
-    EXPECT_EQ(fake.calls.at(0), "AllocConsole");  // still opens the console
+    EXPECT_EQ(api.calls.at(0), "AllocConsole");  // still opens the console
     EXPECT_EQ(g_console.opened, 1);
 }
 
@@ -68,11 +68,11 @@ TEST_F(ScreenTest, GotoXYClampsAtTheTopLeft)
 TEST_F(ScreenTest, GotoXYHandles)
 {
     GotoXY(3, 3);  // empty handle: passed on, refused
-    EXPECT_EQ(fake.calls, std::vector<std::string>({"SetCursorPosition(2,2)"}));
+    EXPECT_EQ(api.calls, std::vector<std::string>({"SetCursorPosition(2,2)"}));
     g_console.output_handle = kPlatInvalidHandle;
-    fake.calls.clear();
+    api.calls.clear();
     EXPECT_EQ(GotoXY(3, 3), 0);
-    EXPECT_TRUE(fake.calls.empty());
+    EXPECT_TRUE(api.calls.empty());
 }
 
 TEST_F(ScreenTest, ClearScreenFillsTheWholeBuffer)
@@ -88,7 +88,7 @@ TEST_F(ScreenTest, ClearScreenFillsTheWholeBuffer)
     ResetTextAttr();
     con.attr = 0x2A;  // the attribute in force
     ClearScreen(' ', -1);
-    EXPECT_NE(std::find(fake.calls.begin(), fake.calls.end(), "FillCharacter(24000)"), fake.calls.end());
+    EXPECT_NE(std::find(api.calls.begin(), api.calls.end(), "FillCharacter(24000)"), api.calls.end());
     for (const auto &cell : con.cells) {
         ASSERT_EQ(cell.c, ' ');
         ASSERT_EQ(cell.attr, 0x2A);
@@ -111,7 +111,7 @@ TEST_F(ScreenTest, ClearScreenWithoutAConsole)
 {
     con.readable = false;
     ClearScreen(' ', 0x1F);
-    for (const auto &c : fake.calls)
+    for (const auto &c : api.calls)
         EXPECT_EQ(c.find("Fill"), std::string::npos) << c;
 }
 
@@ -131,14 +131,16 @@ TEST_F(ScreenTest, PadLineCounts)
         {300, 300, '-', 0, '-'}, {256, 1, ' ', 255, ' '},   {1000, 10, '=', 990, '='},
     };
     for (const auto &c : cases) {
-        FakeReset();
+        api.Reset();
+        con.Reset();
+        output.Reset();
         ResetConsoleState();
-        FakePlatform().console.Resize(c.width, 25);
-        FakePlatform().console.x = c.column - 1;
+        con.Resize(c.width, 25);
+        con.x = c.column - 1;
         PadLine(c.fill);
-        EXPECT_EQ(FakePlatform().out, std::string(c.count, c.written)) << c.width << " " << c.column;
-        EXPECT_EQ(FakePlatform().console.y, 0) << "no wrap";
-        EXPECT_EQ(FakePlatform().console.x, c.width - 1) << "in the last column";
+        EXPECT_EQ(output.out, std::string(c.count, c.written)) << c.width << " " << c.column;
+        EXPECT_EQ(con.y, 0) << "no wrap";
+        EXPECT_EQ(con.x, c.width - 1) << "in the last column";
     }
 }
 
@@ -146,7 +148,7 @@ TEST_F(ScreenTest, PadLineWithoutAConsole)
 {
     con.readable = false;
     PadLine('.');
-    EXPECT_EQ(fake.out, std::string(79, '.'));
+    EXPECT_EQ(output.out, std::string(79, '.'));
 }
 
 // The pager's blanking of the rest of a row on a console: spaces up to one
@@ -164,7 +166,7 @@ TEST_F(ScreenTest, BlankRestOfRow)
     EXPECT_EQ(con.Row(4), std::string(80, '#'));
     EXPECT_EQ(con.y, 3);
     EXPECT_EQ(con.x, 79);
-    EXPECT_EQ(fake.out, std::string(39, ' '));
+    EXPECT_EQ(output.out, std::string(39, ' '));
 }
 
 }  // namespace

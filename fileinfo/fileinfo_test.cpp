@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake/fake_platform.h"
+#include "rules/calendar.h"
 
 namespace {
 
@@ -11,41 +12,39 @@ namespace {
 TEST(SecondsValue, LocalStandardTimeInAnyYear)
 {
     struct Case {
-        PlatFileTime utc;
+        int64_t utc;
         int32_t zone_west;
         int64_t seconds;
     } cases[] = {
-        {{1970, 1, 1, 0, 0, 0, 1}, 0, 0},
-        {{2024, 2, 29, 12, 34, 56, 1}, 0, 1709210096},
-        {{2024, 7, 1, 0, 0, 0, 1}, 18000, 1719792000 - 18000},  // no daylight saving
-        {{2024, 1, 1, 0, 0, 0, 1}, -3600, 1704067200 + 3600},
-        {{2024, 1, 1, 0, 0, 0, 1}, -19800, 1704067200 + 19800},
-        {{2024, 1, 1, 0, 0, 0, 1}, -20700, 1704067200 + 20700},
-        {{2038, 1, 19, 3, 14, 7, 1}, 0, INT32_MAX},
-        {{2038, 1, 19, 3, 14, 8, 1}, 0, 2147483648LL},  // past 32 bits
-        {{2038, 1, 19, 3, 14, 8, 1}, 3600, 2147483648LL - 3600},
-        {{1969, 12, 31, 23, 59, 59, 1}, 0, -1},
-        {{1969, 12, 31, 23, 0, 0, 1}, -3600, 0},  // 00:00 local, an hour east
-        {{1970, 1, 1, 0, 30, 0, 1}, 3600, -1800},  // 23:30 of 1969, an hour west
-        {{1960, 1, 1, 0, 0, 0, 1}, 0, -315619200},
-        {{1601, 1, 1, 0, 0, 0, 1}, 0, -11644473600LL},
-        {{1600, 2, 29, 0, 0, 0, 1}, 0, -11670998400LL},
-        {{2000, 2, 29, 0, 0, 0, 1}, 0, 951782400},
-        {{30827, 12, 31, 23, 59, 59, 1}, 0, 910670515199LL},
+        {UtcSeconds(1970, 1, 1, 0, 0, 0), 0, 0},
+        {UtcSeconds(2024, 2, 29, 12, 34, 56), 0, 1709210096},
+        {UtcSeconds(2024, 7, 1, 0, 0, 0), 18000, 1719792000 - 18000},  // no daylight saving
+        {UtcSeconds(2024, 1, 1, 0, 0, 0), -3600, 1704067200 + 3600},
+        {UtcSeconds(2024, 1, 1, 0, 0, 0), -19800, 1704067200 + 19800},
+        {UtcSeconds(2024, 1, 1, 0, 0, 0), -20700, 1704067200 + 20700},
+        {UtcSeconds(2038, 1, 19, 3, 14, 7), 0, INT32_MAX},
+        {UtcSeconds(2038, 1, 19, 3, 14, 8), 0, 2147483648LL},  // past 32 bits
+        {UtcSeconds(2038, 1, 19, 3, 14, 8), 3600, 2147483648LL - 3600},
+        {UtcSeconds(1969, 12, 31, 23, 59, 59), 0, -1},
+        {UtcSeconds(1969, 12, 31, 23, 0, 0), -3600, 0},  // 00:00 local, an hour east
+        {UtcSeconds(1970, 1, 1, 0, 30, 0), 3600, -1800},  // 23:30 of 1969, an hour west
+        {UtcSeconds(1960, 1, 1, 0, 0, 0), 0, -315619200},
+        {UtcSeconds(1601, 1, 1, 0, 0, 0), 0, -11644473600LL},
+        {UtcSeconds(1600, 2, 29, 0, 0, 0), 0, -11670998400LL},
+        {UtcSeconds(2000, 2, 29, 0, 0, 0), 0, 951782400},
+        {UtcSeconds(30827, 12, 31, 23, 59, 59), 0, 910670515199LL},
         // Year -400 is a leap year, and a multiple of 400 below zero: its
         // 29 February and 1 March are two days.
-        {{-400, 2, 29, 0, 0, 0, 1}, 0, -74784902400LL},
-        {{-400, 3, 1, 0, 0, 0, 1}, 0, -74784816000LL},
-        {{-401, 12, 31, 0, 0, 0, 1}, 0, -74790086400LL},
-        {{INT32_MAX, 12, 31, 23, 59, 59, 1}, -50400, 67767976233532799LL + 50400},
-        {{INT32_MIN, 1, 1, 0, 0, 0, 1}, 43200, -67768100567971200LL - 43200},
-        {{2024, 1, 1, 0, 0, 0, 0}, 0, kUnreadableTime},  // the time could not be split
+        {UtcSeconds(-400, 2, 29, 0, 0, 0), 0, -74784902400LL},
+        {UtcSeconds(-400, 3, 1, 0, 0, 0), 0, -74784816000LL},
+        {UtcSeconds(-401, 12, 31, 0, 0, 0), 0, -74790086400LL},
+        {UtcSeconds(INT32_MAX, 12, 31, 23, 59, 59), -50400, 67767976233532799LL + 50400},
+        {UtcSeconds(INT32_MIN, 1, 1, 0, 0, 0), 43200, -67768100567971200LL - 43200},
+        {kPlatNoDate, 0, kUnreadableTime},  // the time could not be read
+        {kPlatNoDate, -3600, kUnreadableTime},
     };
-    for (const Case &c : cases) {
-        EXPECT_EQ(SecondsValue(&c.utc, c.zone_west), c.seconds)
-            << c.utc.year << "-" << c.utc.month << "-" << c.utc.day << " zone " << c.zone_west;
-    }
-    EXPECT_EQ(SecondsValue(nullptr, 0), kUnreadableTime);
+    for (const Case &c : cases)
+        EXPECT_EQ(SecondsValue(c.utc, c.zone_west), c.seconds) << c.utc << " zone " << c.zone_west;
 }
 
 // Days and times of day divide downward: before 1970 the day is negative
@@ -78,25 +77,25 @@ TEST(SecondsValue, DayNumberAndTimeOfDayFloor)
 // of day.  Nine hours east, 15:00 UTC is already midnight of the next day.
 TEST(SecondsValue, DayBoundaryIsLocalMidnight)
 {
-    const PlatFileTime at18 = {2024, 3, 5, 18, 0, 0, 1};
-    const PlatFileTime at20 = {2024, 3, 5, 20, 0, 0, 1};
-    const int64_t west13 = SecondsValue(&at18, 18000), west15 = SecondsValue(&at20, 18000);
+    const int64_t at18 = UtcSeconds(2024, 3, 5, 18, 0, 0);
+    const int64_t at20 = UtcSeconds(2024, 3, 5, 20, 0, 0);
+    const int64_t west13 = SecondsValue(at18, 18000), west15 = SecondsValue(at20, 18000);
     EXPECT_EQ(DayNumber(west13), DayNumber(west15));
     EXPECT_EQ(TimeOfDay(west13), 13 * 3600);
     EXPECT_EQ(TimeOfDay(west15), 15 * 3600);
 
-    const PlatFileTime at14 = {2024, 3, 5, 14, 59, 59, 1};
-    const PlatFileTime at15 = {2024, 3, 5, 15, 0, 0, 1};
-    const int64_t east23 = SecondsValue(&at14, -32400), east00 = SecondsValue(&at15, -32400);
+    const int64_t at14 = UtcSeconds(2024, 3, 5, 14, 59, 59);
+    const int64_t at15 = UtcSeconds(2024, 3, 5, 15, 0, 0);
+    const int64_t east23 = SecondsValue(at14, -32400), east00 = SecondsValue(at15, -32400);
     EXPECT_EQ(DayNumber(east00), DayNumber(east23) + 1);
     EXPECT_EQ(TimeOfDay(east23), 86399);
     EXPECT_EQ(TimeOfDay(east00), 0);
-    EXPECT_EQ(DayNumber(east23), DayNumber(SecondsValue(&at14, 0)));
+    EXPECT_EQ(DayNumber(east23), DayNumber(SecondsValue(at14, 0)));
 }
 
 class QueriesTest : public ::testing::Test {
 protected:
-    void SetUp() override { FakeReset(); }
+    Fake<FakeFiles> files;
 
     FileRecord LookedUp(const char *path)
     {
@@ -108,10 +107,10 @@ protected:
 
 TEST_F(QueriesTest, SizeIsSixtyFourBits)
 {
-    FakePlatform().files["big"] = FakeEntry(2020, 1, 1, 0, 0, 0, (4ull << 30) + 1);
+    files.entries["big"] = FakeEntry(2020, 1, 1, 0, 0, 0, (4ull << 30) + 1);
     FileRecord r = LookedUp("big");
     EXPECT_EQ(FileSize64(&r), (int64_t)(4ull << 30) + 1);
-    FakePlatform().files["huge"] = FakeEntry(2020, 1, 1, 0, 0, 0, 0xFFFFFFFF00000000ull);
+    files.entries["huge"] = FakeEntry(2020, 1, 1, 0, 0, 0, 0xFFFFFFFF00000000ull);
     r = LookedUp("huge");
     EXPECT_LT(FileSize64(&r), 0);  // compared as signed
 }
@@ -119,18 +118,18 @@ TEST_F(QueriesTest, SizeIsSixtyFourBits)
 // Every answer comes from the one lookup: none of the queries looks again.
 TEST_F(QueriesTest, OneLookupAnswersEveryQuery)
 {
-    FakePlatform().files["x"] = FakeEntry(1970, 1, 2, 0, 0, 0, 5);
+    files.entries["x"] = FakeEntry(1970, 1, 2, 0, 0, 0, 5);
     const FileRecord r = LookedUp("x");
     EXPECT_EQ(FileExists(&r), 1);
     EXPECT_EQ(FileTimeSeconds(&r, -3600), 86400 + 3600);
     EXPECT_EQ(FileSize64(&r), 5);
-    EXPECT_EQ(FakePlatform().lookups, std::vector<std::string>({"x"}));
+    EXPECT_EQ(files.lookups, std::vector<std::string>({"x"}));
 }
 
 TEST_F(QueriesTest, SizeRules)
 {
-    FakePlatform().files["d*r/f?"] = FakeEntry(2020, 1, 1, 0, 0, 0, 5);
-    FakePlatform().files["d*r/f"] = FakeEntry(2020, 1, 1, 0, 0, 0, 5);
+    files.entries["d*r/f?"] = FakeEntry(2020, 1, 1, 0, 0, 0, 5);
+    files.entries["d*r/f"] = FakeEntry(2020, 1, 1, 0, 0, 0, 5);
     const struct {
         const char *path;
         int64_t size;
@@ -150,7 +149,7 @@ TEST_F(QueriesTest, SizeRules)
 // unreadable, the size 0.
 TEST_F(QueriesTest, NothingFound)
 {
-    FakePlatform().lookup_failures["sick"] = "Input/output error";
+    files.failures["sick"] = "Input/output error";
     for (const char *path : {"missing", "sick"}) {
         const FileRecord r = LookedUp(path);
         EXPECT_EQ(FileExists(&r), 0) << path;

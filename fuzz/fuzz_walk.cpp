@@ -18,18 +18,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 9)
         return 0;
-    FakeReset();
     ResetConsoleState();
-    FakeState &fake = FakePlatform();
-    fake.slash_names_are_files = data[0] & 1;
-    fake.console.readable = (data[0] & 2) != 0;
-    fake.zone_west = (int8_t)data[1] * 900;
-    fake.files["a"] = FakeEntry(1900 + data[2], 1 + data[3] % 12, 1 + data[4] % 28, data[5] % 24,
-                                0, 0, (uint64_t)data[6] << (data[7] % 64));
-    fake.files["a"].write_time.valid = (data[0] & 4) == 0;  // else unreadable
-    fake.files["b"] = FakeEntry(2000, 1, 1, 0, 0, data[8] % 60, data[6]);
-    fake.files["*"] = fake.files["a"];
-    fake.typed_later = {{27}};  // the help, when shown, is left at once
+    Fake<FakeFiles> files;
+    Fake<FakeConventions> conventions;
+    Fake<FakeOutput> output;
+    Fake<FakeScreen> screen;
+    Fake<FakeKeyboard> keyboard;
+    Fake<FakeTitle> title;
+    Fake<FakeConsoleApi> console_api;
+    Fake<FakeWindow> window;
+    conventions.slash_names_are_files = data[0] & 1;
+    screen.readable = (data[0] & 2) != 0;
+    files.zone_west = (int8_t)data[1] * 900;
+    files.entries["a"] = FakeEntry(1900 + data[2], 1 + data[3] % 12, 1 + data[4] % 28,
+                                   data[5] % 24, 0, 0, (uint64_t)data[6] << (data[7] % 64));
+    if (data[0] & 4)
+        files.entries["a"].write_time = kPlatNoDate;  // unreadable
+    files.entries["b"] = FakeEntry(2000, 1, 1, 0, 0, data[8] % 60, data[6]);
+    files.entries["*"] = files.entries["a"];
+    keyboard.TypeLater({kScreenEsc});  // the help, when shown, is left at once
 
     // Arguments, each in a block of its own size so overruns are seen.
     std::vector<std::vector<char>> args(1, std::vector<char>{'p', '\0'});

@@ -2,6 +2,7 @@
 #ifndef PAIRVEX_HELP_H
 #define PAIRVEX_HELP_H
 
+// The help text's shape.
 enum {
     kHelpLineCount = 36,      // lines of the help text
     kHelpHeaderAttr = 0x10,   // the header bar's background: blue
@@ -13,8 +14,9 @@ enum HelpSystem { kHelpWindows, kHelpUnix, kHelpSystemCount };
 // One system's help text, a line an entry, without line ends, as the pager
 // takes it; line 0 is the header bar's caption.
 struct HelpLines {
-    const char *line[kHelpLineCount];
+    const char *line[kHelpLineCount];  // line 0 first
 };
+// The help text of the system.
 HelpLines HelpLinesOf(HelpSystem system);
 
 // Takes the screen, pages the lines until the user quits, and gives the

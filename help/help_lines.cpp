@@ -1,6 +1,6 @@
 // The help text of both systems, a line a row, the Windows one and the
 // Linux one side by side: a change to one is seen beside the other.  Line
-// 1 is the caption of the pager's header bar; no line is longer than 78
+// 0 is the caption of the pager's header bar; no line is longer than 78
 // characters, so each fits one row of an 80-column window.  The Windows
 // text is kept as users know it, odd wording included ("opt_verbose
 // output", "comprison"): do not correct it.

@@ -8,30 +8,30 @@
 #include <string>
 #include <vector>
 
-#include "console/key_codes.h"
 #include "help/help.h"
 #include "platform/fake/fake_platform.h"
 
 namespace {
 
-using Keys = std::vector<int>;
-const Keys kPgUp = {kCodeNavigation, kCodePgUp}, kPgDn = {kCodeNavigation, kCodePgDn},
-           kHome = {kCodeNavigation, kCodeHome}, kEnd = {kCodeNavigation, kCodeEnd},
-           kUp = {kCodeNavigation, kCodeUp}, kDown = {kCodeNavigation, kCodeDown},
-           kEsc = {kCodeEsc}, kEnter = {13}, kF1 = {kCodeFunction, kCodeF1},
-           kRedraw = {kFakeKeyRedraw};
+// A group of keys that arrive together.
+using Keys = std::vector<ScreenKey>;
+const Keys kPgUp = {kScreenPgUp}, kPgDn = {kScreenPgDn}, kHome = {kScreenHome},
+           kEnd = {kScreenEnd}, kUp = {kScreenUp}, kDown = {kScreenDown}, kEsc = {kScreenEsc},
+           kOther = {kScreenOther}, kRedraw = {kScreenRedraw};
+// Two keys at once, as a console reads a function key (its two codes).
+const Keys kTwoOthers = {kScreenOther, kScreenOther};
 const std::string kMore = "-- More (PgUp, PgDn, Home, End, Esc quits) --";
 const std::string kEndPrompt = "-- End - ESC to Close --";
 
 // Where the help is shown: the Windows console, under the console library,
 // or a Linux terminal.  This program has the one that it was linked with.
 enum Screen { kConsole, kTerminal };
-const Screen kScreens[] = {kFakeTerminal ? kTerminal : kConsole};
+const Screen kScreen = kFakeTerminal ? kTerminal : kConsole;
 
 // Skips a test of the other screen than this program's.
-#define ONLY_ON(screen)                                                     \
-    if (kScreens[0] != (screen))                                            \
-        GTEST_SKIP() << "on the " << Name(screen) << " only";
+#define ONLY_ON(side)                                                       \
+    if (kScreen != (side))                                                  \
+        GTEST_SKIP() << "on the " << Name(side) << " only";
 const char *Name(Screen s)
 {
     return s == kConsole ? "console" : "terminal";
@@ -60,35 +60,53 @@ View FirstPage(int page)
 
 class PagerTest : public ::testing::Test {
 protected:
-    FakeState &fake = FakePlatform();
+    // The seams of both sides of the pager's screen.
+    Fake<FakeOutput> output;
+    Fake<FakeScreen> screen;
+    Fake<FakeKeyboard> keyboard;
+    Fake<FakeTitle> title;
+    Fake<FakePagerScreen> pager;
+    Fake<FakeConsoleApi> console_api;
+    Fake<FakeWindow> window;
 
-    void SetUp() override { Fresh(kScreens[0]); }
+    void SetUp() override { Fresh(); }
     // Every run ends on a key the test typed, never for want of one; and
     // the pager never waits inside a key read, where a console would take
     // Ctrl+C for a key.
     void TearDown() override
     {
-        EXPECT_FALSE(fake.ran_out_of_keys);
-        EXPECT_EQ(fake.blocking_reads, 0);
+        EXPECT_FALSE(keyboard.ran_out_of_keys);
+        EXPECT_EQ(keyboard.blocking_reads, 0);
     }
 
-    void Fresh(Screen screen)
+    void Fresh()
     {
-        ASSERT_EQ(screen, kScreens[0]);
-        FakeReset();
+        output.Reset();
+        screen.Reset();
+        keyboard.Reset();
+        title.Reset();
+        pager.Reset();
+        console_api.Reset();
+        window.Reset();
+        FakeResetScreenSide();
+    }
+
+    // The screen operations of the side linked, in order.
+    const std::vector<std::string> &ScreenCalls()
+    {
+        return kFakeTerminal ? pager.calls : console_api.calls;
     }
 
     // Runs the pager over the help text in a window of `rows` rows on a
     // fresh screen; `ahead` is waiting from the start, and the user types
     // one group of keys at each wait.
-    int Run(Screen screen, int rows, const std::vector<Keys> &typed, int columns = 80,
-            const Keys &ahead = {})
+    int Run(int rows, const std::vector<Keys> &typed, int columns = 80, const Keys &ahead = {})
     {
-        Fresh(screen);
-        fake.console.Resize(columns, rows);
-        fake.keys.assign(ahead.begin(), ahead.end());
+        Fresh();
+        screen.Resize(columns, rows);
+        keyboard.TypeAhead(ahead);
         for (auto &k : typed)
-            fake.typed_later.push_back(k);
+            keyboard.TypeLater(k);
         // As ShowHelp runs it.
         int32_t c, r;
         if (!ScreenCanPage(&c, &r))
@@ -103,23 +121,23 @@ protected:
     // one group of keys at each wait.
     void ShowHelpWith(const std::vector<Keys> &typed)
     {
-        Fresh(kScreens[0]);
+        Fresh();
         for (auto &k : typed)
-            fake.typed_later.push_back(k);
+            keyboard.TypeLater(k);
         ShowHelp(kHelp.line, kHelpLineCount, kHelpHeaderAttr);
     }
 
     // The screen at the n-th wait for a key.
-    const FakeConsole &Shown(size_t n) { return fake.screens.at(n); }
+    const FakeScreen &Shown(size_t n) { return keyboard.screens.at(n); }
 
     // Rows from `row` on hold the help lines from `first` to `last`.
-    static void ExpectLines(const FakeConsole &s, int row, int first, int last)
+    static void ExpectLines(const FakeScreen &s, int row, int first, int last)
     {
         for (int i = first; i <= last; i++, row++)
             EXPECT_EQ(s.Row(row), Trimmed(kHelp.line[i])) << "row " << row << " line " << i;
     }
 
-    static void ExpectView(const FakeConsole &s, const View &v)
+    static void ExpectView(const FakeScreen &s, const View &v)
     {
         ExpectLines(s, v.row, v.first, v.last);
         const int prompt_row = v.row + (v.last >= v.first ? v.last - v.first + 1 : 0);
@@ -159,54 +177,45 @@ TEST_F(PagerTest, KeysAtThePrompts)
         {"Home at the first prompt", 25, {kHome, kEsc}, 1, FirstPage(23)},
         {"PgUp at the End screen", 25, {kPgDn, kPgUp, kEsc}, 2, FirstPage(23)},
         // At a later prompt PgUp goes back two pages from the last line.
-        {"PgUp at the second prompt", 14, {kEnter, kPgUp, kEsc}, 2, FirstPage(12)},
-        {"Home at the second prompt", 14, {kEnter, kHome, kEsc}, 2, FirstPage(12)},
-        {"PgDn at the second prompt", 14, {kEnter, kPgDn, kEsc}, 2, {0, 24, 35, kMore}},
+        {"PgUp at the second prompt", 14, {kOther, kPgUp, kEsc}, 2, FirstPage(12)},
+        {"Home at the second prompt", 14, {kOther, kHome, kEsc}, 2, FirstPage(12)},
+        {"PgDn at the second prompt", 14, {kOther, kPgDn, kEsc}, 2, {0, 24, 35, kMore}},
         // 38 rows: all 36 lines and the prompt after them.
         {"38 rows: one page", 38, {kEsc}, 0, FirstPage(36)},
         {"38 rows: PgDn shows the End alone", 38, {kPgDn, kEsc}, 1, {0, 36, 35, kEndPrompt}},
-        {"38 rows: Enter puts the End below", 38, {kEnter, kEsc}, 1, {0, 0, 35, kEndPrompt}},
+        {"38 rows: Enter puts the End below", 38, {kOther, kEsc}, 1, {0, 0, 35, kEndPrompt}},
         // 14 rows: End at the first prompt goes straight to the End screen;
         // PgUp there restarts at index 24, the last full page.
         {"14 rows: End", 14, {kEnd, kEsc}, 1, {0, 36, 35, kEndPrompt}},
         {"14 rows: End, PgUp", 14, {kEnd, kPgUp, kEsc}, 2, {0, 24, 35, kMore}},
         {"14 rows: End, Up", 14, {kEnd, kUp, kEsc}, 2, {0, 24, 35, kMore}},
-        {"14 rows: End, PgUp, Enter", 14, {kEnd, kPgUp, kEnter, kEsc}, 3, {0, 24, 35, kEndPrompt}},
+        {"14 rows: End, PgUp, Enter", 14, {kEnd, kPgUp, kOther, kEsc}, 3, {0, 24, 35, kEndPrompt}},
         // Home at the End screen, the pass having begun mid-text.
-        {"14 rows: End, PgUp, Enter, Home", 14, {kEnd, kPgUp, kEnter, kHome, kEsc}, 4,
+        {"14 rows: End, PgUp, Enter, Home", 14, {kEnd, kPgUp, kOther, kHome, kEsc}, 4,
          FirstPage(12)},
         // Any other key at the End screen: again from the pass's start.
         {"End at the End screen", 25, {kPgDn, kEnd, kEsc}, 2, FirstPage(23)},
-        {"14 rows: End, PgUp, Enter, Enter", 14, {kEnd, kPgUp, kEnter, kEnter, kEsc}, 4,
+        {"14 rows: End, PgUp, Enter, Enter", 14, {kEnd, kPgUp, kOther, kOther, kEsc}, 4,
          {0, 24, 35, kMore}},
     };
-    for (Screen screen : kScreens) {
-        for (const auto &c : cases) {
-            SCOPED_TRACE(std::string(Name(screen)) + ": " + c.name);
-            EXPECT_EQ(Run(screen, c.rows, c.typed), 27);
-            ASSERT_EQ(fake.screens.size(), c.typed.size());
-            ExpectView(Shown(c.screen), c.view);
-        }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Run(c.rows, c.typed), 27);
+        ASSERT_EQ(keyboard.screens.size(), c.typed.size());
+        ExpectView(Shown(c.screen), c.view);
     }
 }
 
 // Keys other than the navigation keys scroll on without clearing: the rest
 // follows on the blanked prompt row, and the End prompt on the last row.
+// (Which keys are other keys: each screen's own tests.)
 TEST_F(PagerTest, OtherKeysScrollOn)
 {
-    const Keys others[] = {kEnter, {' '}, {'q'}, {kCodeNavigation, 119} /* Ctrl+Home */,
-                           {kCodeNavigation, 75} /* Left */};
-    for (Screen screen : kScreens) {
-        for (const Keys &k : others) {
-            SCOPED_TRACE(std::string(Name(screen)) + ": key " + std::to_string(k[0]) + "," +
-                         std::to_string(k.back()));
-            Run(screen, 25, {k, kEsc});
-            const FakeConsole &end = Shown(1);
-            ExpectLines(end, 11, 23, 35);
-            EXPECT_EQ(end.Row(10), Trimmed(kHelp.line[22]));
-            EXPECT_EQ(end.Row(24), kEndPrompt);
-        }
-    }
+    Run(25, {kOther, kEsc});
+    const FakeScreen &end = Shown(1);
+    ExpectLines(end, 11, 23, 35);
+    EXPECT_EQ(end.Row(10), Trimmed(kHelp.line[22]));
+    EXPECT_EQ(end.Row(24), kEndPrompt);
 }
 
 // A window wider than 255 columns is blanked to its last column: the More
@@ -216,19 +225,17 @@ TEST_F(PagerTest, WindowOfThreeHundredColumns)
 {
     const struct {
         std::vector<Keys> typed;
-    } cases[] = {{{kEnter, kEsc}}, {{kEsc}}};
-    for (Screen screen : kScreens) {
-        for (const auto &c : cases) {
-            SCOPED_TRACE(std::string(Name(screen)) + ": " + std::to_string(c.typed.size()) + " keys");
-            Run(screen, 25, c.typed, 300);
-            if (c.typed.size() == 2) {
-                ExpectLines(Shown(1), 11, 23, 35);
-                EXPECT_EQ(Shown(1).Row(24), kEndPrompt);
-            } else {
-                ExpectLines(fake.console, 0, 0, 22);
-                EXPECT_EQ(fake.console.Row(23), "");
-                EXPECT_EQ(fake.console.y, 23);
-            }
+    } cases[] = {{{kOther, kEsc}}, {{kEsc}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.typed.size()) + " keys");
+        Run(25, c.typed, 300);
+        if (c.typed.size() == 2) {
+            ExpectLines(Shown(1), 11, 23, 35);
+            EXPECT_EQ(Shown(1).Row(24), kEndPrompt);
+        } else {
+            ExpectLines(screen, 0, 0, 22);
+            EXPECT_EQ(screen.Row(23), "");
+            EXPECT_EQ(screen.y, 23);
         }
     }
 }
@@ -245,15 +252,13 @@ TEST_F(PagerTest, EscBlanksThePromptRow)
         {{kEsc}, 0, 22, 23},            // at a More prompt
         {{kEnd, kEsc}, 23, 35, 13},     // at the End screen
     };
-    for (Screen screen : kScreens) {
-        for (const auto &c : cases) {
-            SCOPED_TRACE(std::string(Name(screen)) + ": row " + std::to_string(c.row));
-            EXPECT_EQ(Run(screen, 25, c.typed), 27);
-            ExpectLines(fake.console, 0, c.first, c.last);
-            EXPECT_EQ(fake.console.Row(c.row), "");
-            EXPECT_EQ(fake.console.y, c.row);
-            EXPECT_EQ(fake.console.x, screen == kTerminal ? 0 : 79);
-        }
+    for (const auto &c : cases) {
+        SCOPED_TRACE("row " + std::to_string(c.row));
+        EXPECT_EQ(Run(25, c.typed), 27);
+        ExpectLines(screen, 0, c.first, c.last);
+        EXPECT_EQ(screen.Row(c.row), "");
+        EXPECT_EQ(screen.y, c.row);
+        EXPECT_EQ(screen.x, kScreen == kTerminal ? 0 : 79);
     }
 }
 
@@ -269,19 +274,17 @@ TEST_F(PagerTest, RedrawAfterAStop)
         View view;  // the screen after the redraw
     } cases[] = {
         {"first page", 25, {kRedraw, kEsc}, FirstPage(23)},
-        {"after scrolling on", 14, {kEnter, kRedraw, kEsc}, {0, 12, 23, kMore}},
+        {"after scrolling on", 14, {kOther, kRedraw, kEsc}, {0, 12, 23, kMore}},
         {"the End screen", 25, {kPgDn, kRedraw, kEsc}, {0, 23, 35, kEndPrompt}},
-        {"the End screen after scrolling on", 25, {kEnter, kRedraw, kEsc},
+        {"the End screen after scrolling on", 25, {kOther, kRedraw, kEsc},
          {0, 13, 35, kEndPrompt}},
         {"the End prompt alone", 14, {kEnd, kRedraw, kEsc}, {0, 36, 35, kEndPrompt}},
     };
-    for (Screen screen : kScreens) {
-        for (const auto &c : cases) {
-            SCOPED_TRACE(std::string(Name(screen)) + ": " + c.name);
-            EXPECT_EQ(Run(screen, c.rows, c.typed), 27);
-            ASSERT_EQ(fake.screens.size(), c.typed.size());
-            ExpectView(Shown(c.typed.size() - 1), c.view);
-        }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Run(c.rows, c.typed), 27);
+        ASSERT_EQ(keyboard.screens.size(), c.typed.size());
+        ExpectView(Shown(c.typed.size() - 1), c.view);
     }
 }
 
@@ -290,21 +293,18 @@ TEST_F(PagerTest, RedrawAfterAStop)
 TEST_F(PagerTest, RedrawTypedAhead)
 {
     ONLY_ON(kTerminal);
-    for (Screen screen : kScreens) {
-        SCOPED_TRACE(Name(screen));
-        EXPECT_EQ(Run(screen, 25, {kEsc}, 80, {'x', kFakeKeyRedraw, 'y'}), 27);
-        ASSERT_EQ(fake.screens.size(), 1u);
-        ExpectView(Shown(0), FirstPage(23));
-    }
+    EXPECT_EQ(Run(25, {kEsc}, 80, {kScreenOther, kScreenRedraw, kScreenOther}), 27);
+    ASSERT_EQ(keyboard.screens.size(), 1u);
+    ExpectView(Shown(0), FirstPage(23));
 }
 
 TEST_F(PagerTest, FourteenRowsPromptAfterEveryTwelveLines)
 {
     ONLY_ON(kConsole);
-    Run(kConsole, 14, {kEnter, kEnter, kEnter, kEsc});
-    ASSERT_EQ(fake.screens.size(), 4u);
+    Run(14, {kOther, kOther, kOther, kEsc});
+    ASSERT_EQ(keyboard.screens.size(), 4u);
     for (int n = 0; n < 3; n++) {
-        const FakeConsole &s = Shown(n);
+        const FakeScreen &s = Shown(n);
         EXPECT_EQ(s.Row(s.y), kMore) << n;
         EXPECT_EQ(s.Row(s.y - 1), Trimmed(kHelp.line[11 + 12 * n])) << n;
     }
@@ -314,34 +314,35 @@ TEST_F(PagerTest, FourteenRowsPromptAfterEveryTwelveLines)
 TEST_F(PagerTest, PercentSignsStay)
 {
     ONLY_ON(kConsole);
-    Run(kConsole, 38, {kEsc});
+    Run(38, {kEsc});
     EXPECT_NE(Shown(0).Row(33).find("%%i in ('Pairvex.exe"), std::string::npos);
     EXPECT_NE(Shown(0).Row(33).find("PAIRVEX=%%i"), std::string::npos);
 }
 
-TEST_F(PagerTest, FunctionKeySecondCodeIsTakenByTheEndScreen)
+// Two keys at once, as a function key is on a console: the first scrolls
+// on, the second is the End screen's key: a new pass.
+TEST_F(PagerTest, SecondOfTwoKeysIsTakenByTheEndScreen)
 {
-    ONLY_ON(kConsole);
-    Run(kConsole, 25, {kF1, kEsc});
-    // F1's 0 scrolls on; its 59 is the End screen's key: a new pass.
-    ASSERT_EQ(fake.screens.size(), 2u);
+    Run(25, {kTwoOthers, kEsc});
+    ASSERT_EQ(keyboard.screens.size(), 2u);
     ExpectView(Shown(1), FirstPage(23));
 }
 
-TEST_F(PagerTest, FunctionKeySecondCodeIsDroppedByTheNextPrompt)
+// The next More prompt drops the second key: it does not answer the prompt.
+TEST_F(PagerTest, SecondOfTwoKeysIsDroppedByTheNextPrompt)
 {
-    ONLY_ON(kConsole);
-    Run(kConsole, 14, {kF1, kEsc});
-    ASSERT_EQ(fake.screens.size(), 2u);  // the 59 did not answer the prompt
+    Run(14, {kTwoOthers, kEsc});
+    ASSERT_EQ(keyboard.screens.size(), 2u);
     EXPECT_EQ(Shown(1).Row(Shown(1).y - 1), Trimmed(kHelp.line[23]));
 }
 
+// Every key typed ahead is read and dropped before the prompt waits: four
+// codes on a console, three keys on a terminal, and the Esc at the prompt.
 TEST_F(PagerTest, KeysTypedAheadAreDropped)
 {
-    ONLY_ON(kConsole);
-    EXPECT_EQ(Run(kConsole, 25, {kEsc}, 80, {'x', kCodeEsc, kCodeNavigation, kCodePgDn}), 27);
-    ASSERT_EQ(fake.screens.size(), 1u);
-    EXPECT_EQ(fake.key_reads, 5);
+    EXPECT_EQ(Run(25, {kEsc}, 80, {kScreenOther, kScreenEsc, kScreenPgDn}), 27);
+    ASSERT_EQ(keyboard.screens.size(), 1u);
+    EXPECT_EQ(keyboard.key_reads, kScreen == kConsole ? 5 : 4);
 }
 
 // The prompt goes through standard output until the console library has
@@ -351,19 +352,19 @@ TEST_F(PagerTest, KeysTypedAheadAreDropped)
 TEST_F(PagerTest, PromptPathOnAConsole)
 {
     ONLY_ON(kConsole);
-    Run(kConsole, 14, {kEnter, kEsc});
-    EXPECT_NE(fake.out.find(kMore + "\n"), std::string::npos);
-    ASSERT_GE(fake.writes.size(), 2u);
-    EXPECT_EQ(fake.writes[0], kMore);
-    EXPECT_EQ(fake.writes[1], "\r\n");
+    Run(14, {kOther, kEsc});
+    EXPECT_NE(output.out.find(kMore + "\n"), std::string::npos);
+    ASSERT_GE(console_api.writes.size(), 2u);
+    EXPECT_EQ(console_api.writes[0], kMore);
+    EXPECT_EQ(console_api.writes[1], "\r\n");
 }
 
 TEST_F(PagerTest, PromptPathOnATerminal)
 {
     ONLY_ON(kTerminal);
-    Run(kTerminal, 14, {kEnter, kEsc});
+    Run(14, {kOther, kEsc});
     size_t prompts = 0;
-    for (size_t at = 0; (at = fake.out.find(kMore + "\n", at)) != std::string::npos; at++)
+    for (size_t at = 0; (at = output.out.find(kMore + "\n", at)) != std::string::npos; at++)
         prompts++;
     EXPECT_EQ(prompts, 2u);
 }
@@ -372,15 +373,12 @@ TEST_F(PagerTest, PromptPathOnATerminal)
 // header is on the screen when the first prompt asks for a key.
 TEST_F(PagerTest, TinyWindowPagesOneLineAtATime)
 {
-    for (Screen screen : kScreens) {
-        SCOPED_TRACE(Name(screen));
-        EXPECT_EQ(Run(screen, 2, {kEnter, kEnter, kEsc}), 27);
-        ASSERT_EQ(fake.screens.size(), 3u);
-        EXPECT_EQ(Shown(0).Row(0), Trimmed(kHelp.line[0]));
-        EXPECT_EQ(Shown(0).Row(1), kMore);
-        EXPECT_EQ(Shown(2).Row(Shown(2).y), kMore);
-        EXPECT_EQ(Shown(2).Row(Shown(2).y - 1), Trimmed(kHelp.line[2]));
-    }
+        EXPECT_EQ(Run(2, {kOther, kOther, kEsc}), 27);
+    ASSERT_EQ(keyboard.screens.size(), 3u);
+    EXPECT_EQ(Shown(0).Row(0), Trimmed(kHelp.line[0]));
+    EXPECT_EQ(Shown(0).Row(1), kMore);
+    EXPECT_EQ(Shown(2).Row(Shown(2).y), kMore);
+    EXPECT_EQ(Shown(2).Row(Shown(2).y - 1), Trimmed(kHelp.line[2]));
 }
 
 // The rows line i takes in a window `columns` wide: its text (the header
@@ -451,30 +449,28 @@ std::vector<std::string> RowsOfPrompt(const std::string &prompt, int columns)
 // the End prompt.
 TEST_F(PagerTest, PagesCountScreenRows)
 {
-    for (Screen screen : kScreens) {
-        for (const Layout &l : kLayouts) {
-            SCOPED_TRACE(std::string(Name(screen)) + ": " + Name(l));
-            const std::vector<int> &starts = Starts(l);
-            std::vector<Keys> typed(starts.size() - 1, kPgDn);
-            typed.push_back(kEsc);
-            EXPECT_EQ(Run(screen, l.rows, typed, l.columns), 27);
-            ASSERT_EQ(fake.screens.size(), typed.size());
-            for (size_t page = 0; page < starts.size(); page++) {
-                SCOPED_TRACE("page " + std::to_string(page));
-                const FakeConsole &s = Shown(page);
-                const bool last = page + 1 == starts.size();
-                const int end = last ? kHelpLineCount : starts[page + 1];
-                int row = 0;
-                for (int i = starts[page]; i < end; i++) {
-                    for (const std::string &text : RowsOfLine(i, l.columns))
-                        ASSERT_EQ(s.Row(row++), text) << "line " << i;
-                }
-                for (const std::string &text : RowsOfPrompt(last ? kEndPrompt : kMore, l.columns))
-                    EXPECT_EQ(s.Row(row++), text);
-                ASSERT_LE(row, l.rows);
-                for (; row < l.rows; row++)
-                    EXPECT_EQ(s.Row(row), "") << "row " << row;
+    for (const Layout &l : kLayouts) {
+        SCOPED_TRACE(Name(l));
+        const std::vector<int> &starts = Starts(l);
+        std::vector<Keys> typed(starts.size() - 1, kPgDn);
+        typed.push_back(kEsc);
+        EXPECT_EQ(Run(l.rows, typed, l.columns), 27);
+        ASSERT_EQ(keyboard.screens.size(), typed.size());
+        for (size_t page = 0; page < starts.size(); page++) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            const FakeScreen &s = Shown(page);
+            const bool last = page + 1 == starts.size();
+            const int end = last ? kHelpLineCount : starts[page + 1];
+            int row = 0;
+            for (int i = starts[page]; i < end; i++) {
+                for (const std::string &text : RowsOfLine(i, l.columns))
+                    ASSERT_EQ(s.Row(row++), text) << "line " << i;
             }
+            for (const std::string &text : RowsOfPrompt(last ? kEndPrompt : kMore, l.columns))
+                EXPECT_EQ(s.Row(row++), text);
+            ASSERT_LE(row, l.rows);
+            for (; row < l.rows; row++)
+                EXPECT_EQ(s.Row(row), "") << "row " << row;
         }
     }
 }
@@ -486,35 +482,33 @@ TEST_F(PagerTest, PagesCountScreenRows)
 // the prompt either.
 TEST_F(PagerTest, ScrollingOnKeepsEveryRow)
 {
-    for (Screen screen : kScreens) {
-        for (const Layout &l : kLayouts) {
-            SCOPED_TRACE(std::string(Name(screen)) + ": " + Name(l));
-            EXPECT_EQ(Run(screen, l.rows, {kEnter, kEsc}, l.columns), 27);
-            ASSERT_EQ(fake.screens.size(), 2u);
-            std::vector<std::string> expected;
-            const int end = Starts(l).size() > 2 ? Starts(l)[2] : kHelpLineCount;
-            for (int i = 0; i < end; i++) {
-                for (const std::string &text : RowsOfLine(i, l.columns))
-                    expected.push_back(text);
-            }
-            for (const std::string &text : RowsOfPrompt(end < kHelpLineCount ? kMore : kEndPrompt, l.columns))
+    for (const Layout &l : kLayouts) {
+        SCOPED_TRACE(Name(l));
+        EXPECT_EQ(Run(l.rows, {kOther, kEsc}, l.columns), 27);
+        ASSERT_EQ(keyboard.screens.size(), 2u);
+        std::vector<std::string> expected;
+        const int end = Starts(l).size() > 2 ? Starts(l)[2] : kHelpLineCount;
+        for (int i = 0; i < end; i++) {
+            for (const std::string &text : RowsOfLine(i, l.columns))
                 expected.push_back(text);
-            // The rows that scrolled away since the first clear (a terminal
-            // keeps the blank screen it cleared), then the screen's.
-            const FakeConsole &s = Shown(1);
-            std::vector<std::string> shown(s.history.begin() + (screen == kTerminal ? l.rows : 0),
-                                           s.history.end());
-            for (int row = 0; row < l.rows; row++)
-                shown.push_back(s.Row(row));
-            while (!shown.empty() && shown.back().empty() && shown.size() > expected.size())
-                shown.pop_back();
-            EXPECT_EQ(shown, expected);
+        }
+        for (const std::string &text : RowsOfPrompt(end < kHelpLineCount ? kMore : kEndPrompt, l.columns))
+            expected.push_back(text);
+        // The rows that scrolled away since the first clear (a terminal
+        // keeps the blank screen it cleared), then the screen's.
+        const FakeScreen &s = Shown(1);
+        std::vector<std::string> shown(s.history.begin() + (kScreen == kTerminal ? l.rows : 0),
+                                       s.history.end());
+        for (int row = 0; row < l.rows; row++)
+            shown.push_back(s.Row(row));
+        while (!shown.empty() && shown.back().empty() && shown.size() > expected.size())
+            shown.pop_back();
+        EXPECT_EQ(shown, expected);
+        for (int row = 0; row < l.rows && end < kHelpLineCount; row++)
+            EXPECT_EQ(screen.Row(row).find("-- More"), std::string::npos) << row;
+        for (const std::string &piece : RowsOfPrompt(kMore, l.columns)) {
             for (int row = 0; row < l.rows && end < kHelpLineCount; row++)
-                EXPECT_EQ(fake.console.Row(row).find("-- More"), std::string::npos) << row;
-            for (const std::string &piece : RowsOfPrompt(kMore, l.columns)) {
-                for (int row = 0; row < l.rows && end < kHelpLineCount; row++)
-                    EXPECT_NE(fake.console.Row(row), piece) << row;
-            }
+                EXPECT_NE(screen.Row(row), piece) << row;
         }
     }
 }
@@ -524,26 +518,24 @@ TEST_F(PagerTest, ScrollingOnKeepsEveryRow)
 // prompt began, the text above as it was.
 TEST_F(PagerTest, EscBlanksAWrappedEndPrompt)
 {
-    for (Screen screen : kScreens) {
-        for (int columns : {20, 24}) {
-            SCOPED_TRACE(std::string(Name(screen)) + ": " + std::to_string(columns) + " columns");
-            EXPECT_EQ(Run(screen, 30, {kEnd, kEsc}, columns), 27);
-            ASSERT_EQ(fake.screens.size(), 2u);
-            const FakeConsole &waiting = Shown(1);  // the End screen, as it waited
-            const std::vector<std::string> prompt = RowsOfPrompt(kEndPrompt, columns);
-            int row = 0;
-            while (row < waiting.height && waiting.Row(row) != prompt[0])
-                row++;
-            ASSERT_LE(row + (int)prompt.size(), waiting.height);
-            for (size_t k = 0; k < prompt.size(); k++) {
-                EXPECT_EQ(waiting.Row(row + (int)k), prompt[k]);
-                EXPECT_EQ(fake.console.Row(row + (int)k), "") << k;
-            }
-            EXPECT_EQ(fake.console.y, row);
-            EXPECT_EQ(fake.console.x, 0);
-            for (int above = 0; above < row; above++)
-                EXPECT_EQ(fake.console.Row(above), waiting.Row(above)) << above;
+    for (int columns : {20, 24}) {
+        SCOPED_TRACE(std::to_string(columns) + " columns");
+        EXPECT_EQ(Run(30, {kEnd, kEsc}, columns), 27);
+        ASSERT_EQ(keyboard.screens.size(), 2u);
+        const FakeScreen &waiting = Shown(1);  // the End screen, as it waited
+        const std::vector<std::string> prompt = RowsOfPrompt(kEndPrompt, columns);
+        int row = 0;
+        while (row < waiting.height && waiting.Row(row) != prompt[0])
+            row++;
+        ASSERT_LE(row + (int)prompt.size(), waiting.height);
+        for (size_t k = 0; k < prompt.size(); k++) {
+            EXPECT_EQ(waiting.Row(row + (int)k), prompt[k]);
+            EXPECT_EQ(screen.Row(row + (int)k), "") << k;
         }
+        EXPECT_EQ(screen.y, row);
+        EXPECT_EQ(screen.x, 0);
+        for (int above = 0; above < row; above++)
+            EXPECT_EQ(screen.Row(above), waiting.Row(above)) << above;
     }
 }
 
@@ -552,16 +544,17 @@ TEST_F(PagerTest, EscBlanksAWrappedEndPrompt)
 TEST_F(PagerTest, ConsoleThatWaitsToWrap)
 {
     ONLY_ON(kConsole);
-    fake.console.Resize(40, 12);
-    fake.console.wrap_deferred = true;
-    fake.typed_later = {kPgDn, kEsc};
+    screen.Resize(40, 12);
+    screen.wrap_deferred = true;
+    keyboard.TypeLater(kPgDn);
+    keyboard.TypeLater(kEsc);
     int32_t c, r;
     ASSERT_TRUE(ScreenCanPage(&c, &r));
     ScreenOpen();
     EXPECT_EQ(PageText(kHelp.line, kHelpLineCount, kHelpHeaderAttr), 27);
     ScreenClose();
     // The second page starts with line 7, 40 characters, then an empty one.
-    ASSERT_EQ(fake.screens.size(), 2u);
+    ASSERT_EQ(keyboard.screens.size(), 2u);
     EXPECT_EQ(Shown(1).Row(0), Trimmed(kHelp.line[6]));
     EXPECT_EQ(Shown(1).Row(1), "");
     EXPECT_EQ(Shown(1).Row(2), Trimmed(kHelp.line[8]));
@@ -579,31 +572,31 @@ TEST_F(PagerTest, StartsBeforeDrawingAndNamesItsPrompts)
         std::vector<int32_t> prompts;  // the length of the prompt at each wait
     } runs[] = {
         {{kPgDn, kEsc}, {45, 24}},
-        {{kEnter, kRedraw, kEsc}, {45, 24, 24}},  // a redraw at the End prompt
+        {{kOther, kRedraw, kEsc}, {45, 24, 24}},  // a redraw at the End prompt
     };
     for (const auto &r : runs) {
         SCOPED_TRACE(std::to_string(r.typed.size()) + " keys");
         ShowHelpWith(r.typed);
-        EXPECT_EQ(fake.pager_starts, 1);
-        EXPECT_EQ(fake.out_at_pager_start, 0u);
-        ASSERT_FALSE(fake.calls.empty());
-        EXPECT_EQ(fake.calls.front(), "PagerStart");
-        EXPECT_EQ(fake.prompts_at_waits, r.prompts);
-        EXPECT_EQ(fake.writes_under_prompt, 0);
-        EXPECT_EQ(fake.prompt_showing, 0);
+        EXPECT_EQ(pager.opens, 1);
+        EXPECT_EQ(pager.out_at_open, 0u);
+        ASSERT_FALSE(pager.calls.empty());
+        EXPECT_EQ(pager.calls.front(), "PagerStart");
+        EXPECT_EQ(keyboard.prompts_at_waits, r.prompts);
+        EXPECT_EQ(pager.writes_under_prompt, 0);
+        EXPECT_EQ(pager.prompt_showing, 0);
     }
 }
 
 TEST_F(PagerTest, NoConsoleToQuery)
 {
     // Rows fall back to 24: pages of 22 lines.
-    fake.console.readable = false;
-    fake.typed_later.push_back(kEsc);
+    screen.readable = false;
+    keyboard.TypeLater(kEsc);
     EXPECT_EQ(PageText(kHelp.line, kHelpLineCount, kHelpHeaderAttr), 27);
     const std::string expected_start = std::string(kHelp.line[0]) + std::string(79 - 24, ' ') + "\n";
-    EXPECT_EQ(fake.out.substr(0, expected_start.size()), expected_start);
-    EXPECT_NE(fake.out.find(std::string(kHelp.line[21]) + "\n" + kMore + "\n"), std::string::npos);
-    EXPECT_EQ(fake.out.find(kHelp.line[22]), std::string::npos);
+    EXPECT_EQ(output.out.substr(0, expected_start.size()), expected_start);
+    EXPECT_NE(output.out.find(std::string(kHelp.line[21]) + "\n" + kMore + "\n"), std::string::npos);
+    EXPECT_EQ(output.out.find(kHelp.line[22]), std::string::npos);
 }
 
 TEST_F(PagerTest, NoText)
@@ -611,8 +604,8 @@ TEST_F(PagerTest, NoText)
     EXPECT_EQ(PageText(nullptr, 3, 0x10), 0);
     const char *absent[] = {nullptr, "x"};
     EXPECT_EQ(PageText(absent, 2, 0x10), 0);
-    EXPECT_TRUE(fake.out.empty());
-    EXPECT_TRUE(fake.calls.empty());
+    EXPECT_TRUE(output.out.empty());
+    EXPECT_TRUE(ScreenCalls().empty());
 }
 
 // The caller ends the run, with 0 or 3 as the reason for the help says.
@@ -621,10 +614,10 @@ TEST_F(PagerTest, NoText)
 TEST_F(PagerTest, ShowHelpSetsTheTitleAndReturns)
 {
     ShowHelpWith({kEsc});
-    EXPECT_EQ(fake.title, kScreens[0] == kConsole ? "Pairvex" : "old title");
-    if (kScreens[0] == kTerminal) {
-        ASSERT_EQ(fake.screens.size(), 1u);
-        EXPECT_EQ(fake.title_at_waits, std::vector<std::string>({"Pairvex"}));
+    EXPECT_EQ(title.text, kScreen == kConsole ? "Pairvex" : "old title");
+    if (kScreen == kTerminal) {
+        ASSERT_EQ(keyboard.screens.size(), 1u);
+        EXPECT_EQ(keyboard.titles_at_waits, std::vector<std::string>({"Pairvex"}));
     }
 }
 
@@ -642,14 +635,14 @@ TEST_F(PagerTest, WindowTooSmallForAPage)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
-        Fresh(kScreens[0]);
-        fake.console.Resize(c.columns, c.rows);
-        fake.typed_later.push_back(kEsc);
+        Fresh();
+        screen.Resize(c.columns, c.rows);
+        keyboard.TypeLater(kEsc);
         ShowHelp(kHelp.line, kHelpLineCount, kHelpHeaderAttr);
-        EXPECT_EQ(fake.screens.size(), c.paged ? 1u : 0u);
+        EXPECT_EQ(keyboard.screens.size(), c.paged ? 1u : 0u);
         if (!c.paged) {
-            EXPECT_EQ(fake.out.substr(0, strlen(kHelp.line[0]) + 1), std::string(kHelp.line[0]) + "\n");
-            fake.typed_later.clear();
+            EXPECT_EQ(output.out.substr(0, strlen(kHelp.line[0]) + 1), std::string(kHelp.line[0]) + "\n");
+            keyboard.typed_later.clear();
         }
     }
 }
@@ -666,15 +659,15 @@ TEST_F(PagerTest, ConsoleWithoutAWindow)
     } cases[] = {{"a window", kFakeWindow, true}, {"none", 0, false}, {"not a window", 999, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Fresh(kConsole);
-        fake.console_window = c.window;
-        fake.typed_later.push_back(kEsc);
+        Fresh();
+        window.console_window = c.window;
+        keyboard.TypeLater(kEsc);
         ShowHelp(kHelp.line, kHelpLineCount, kHelpHeaderAttr);
-        EXPECT_EQ(fake.screens.size(), c.paged ? 1u : 0u);
+        EXPECT_EQ(keyboard.screens.size(), c.paged ? 1u : 0u);
         if (!c.paged) {
-            EXPECT_EQ(fake.title, "old title");
-            EXPECT_EQ(fake.key_reads, 0);
-            fake.typed_later.clear();
+            EXPECT_EQ(title.text, "old title");
+            EXPECT_EQ(keyboard.key_reads, 0);
+            keyboard.typed_later.clear();
         }
     }
 }
@@ -684,16 +677,16 @@ TEST_F(PagerTest, ConsoleWithoutAWindow)
 // touched, and the title stays.
 TEST_F(PagerTest, ShowHelpNotPaged)
 {
-    fake.help_paged = false;
-    fake.keys = {kCodeEsc};
+    screen.can_page = false;
+    keyboard.TypeAhead({kScreenEsc});
     ShowHelp(kHelp.line, kHelpLineCount, kHelpHeaderAttr);
     std::string expected;
     for (const char *line : kHelp.line)
         expected += std::string(line) + "\n";
-    EXPECT_EQ(fake.out, expected);
-    EXPECT_EQ(fake.key_reads, 0);
-    EXPECT_TRUE(fake.calls.empty());
-    EXPECT_EQ(fake.title, "old title");
+    EXPECT_EQ(output.out, expected);
+    EXPECT_EQ(keyboard.key_reads, 0);
+    EXPECT_TRUE(ScreenCalls().empty());
+    EXPECT_EQ(title.text, "old title");
 }
 
 }  // namespace

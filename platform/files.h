@@ -8,28 +8,20 @@
 
 #include <stdint.h>
 
-// Last-write time split into UTC calendar fields.
-struct PlatFileTime {
-    int64_t year;      // full year, e.g. 2024; 64 bits hold any 64-bit time's year
-    int32_t month;     // 1..12
-    int32_t day;       // 1..31
-    int32_t hour;
-    int32_t minute;
-    int32_t second;
-    bool valid;        // false when the platform could not split the time
-};
+// A last-write time that the system could not read: below every real time.
+const int64_t kPlatNoDate = INT64_MIN;
 
 // What a lookup tells about a name: the first entry matching it, and
 // whether its last component, as this system reads a path, holds "*" or
 // "?".
 struct PlatFindData {
-    PlatFileTime write_time;
-    uint32_t size_high;
-    uint32_t size_low;
-    bool last_component_wild;
+    int64_t write_time;  // seconds from 1970-01-01 00:00:00 UTC, or kPlatNoDate
+    uint64_t size;       // in bytes
+    bool last_component_wild;  // "*" or "?" in the last component
     const char *failure;  // kPlatLookupFailed: the system's reason, as text
 };
 
+// What a lookup found.
 enum PlatLookup {
     kPlatFound,         // at least one entry matches; data describes the first
     kPlatNotFound,      // the name names no entry

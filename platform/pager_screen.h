@@ -16,6 +16,7 @@
 // its colours, 7 as its own default ones.
 typedef uint16_t TextAttr;
 
+// The colours the pager writes in.
 enum : TextAttr {
     kAttrDefault = 0x07,    // light grey on black
     kAttrEndPrompt = 0x70,  // black on light grey
@@ -24,13 +25,13 @@ enum : TextAttr {
 // A key, as the pager tells keys apart.
 enum ScreenKey {
     kScreenOther,   // any key the pager does not act on
-    kScreenEsc,
-    kScreenHome,
-    kScreenUp,
-    kScreenPgUp,
-    kScreenEnd,
-    kScreenDown,
-    kScreenPgDn,
+    kScreenEsc,     // Esc: the pager ends
+    kScreenHome,    // Home: the first page
+    kScreenUp,      // Up, as PgUp
+    kScreenPgUp,    // PgUp: the page before
+    kScreenEnd,     // End: the last page
+    kScreenDown,    // Down, as PgDn
+    kScreenPgDn,    // PgDn: the next page
     kScreenRedraw,  // no key: others drew on the screen while the program
                     // was stopped (Linux), so it must be drawn again
 };

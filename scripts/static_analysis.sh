@@ -11,7 +11,7 @@ root=$PWD
 # own_files BUILD-DIR: the program's own sources that the build compiles.
 own_files() {
     sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$1/compile_commands.json" | sort -u |
-        sed -n "s|^$root/||p" | grep -E '^(compare|console|fileinfo|help|platform)/' |
+        sed -n "s|^$root/||p" | grep -E '^(compare|console|fileinfo|help|platform|rules)/' |
         grep -v -E '_test\.cpp$|^platform/fake/'
 }
 

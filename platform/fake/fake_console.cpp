@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "platform/fake/fake_platform.h"
 
 const bool kFakeTerminal = false;
@@ -15,19 +16,48 @@ void FakeResetScreenSide()
     ResetConsoleState();
 }
 
-static FakeState &state = FakePlatform();
+std::vector<int> FakeCodesOf(ScreenKey key)
+{
+    switch (key) {
+    case kScreenOther: return {13};
+    case kScreenEsc: return {kCodeEsc};
+    case kScreenHome: return {kCodeNavigation, kCodeHome};
+    case kScreenUp: return {kCodeNavigation, kCodeUp};
+    case kScreenPgUp: return {kCodeNavigation, kCodePgUp};
+    case kScreenEnd: return {kCodeNavigation, kCodeEnd};
+    case kScreenDown: return {kCodeNavigation, kCodeDown};
+    case kScreenPgDn: return {kCodeNavigation, kCodePgDn};
+    case kScreenRedraw: break;
+    }
+    fprintf(stderr, "a console has no key for a redraw\n");
+    abort();
+}
+
+namespace {
+
+FakeConsoleApi &Api()
+{
+    return FakeInstalled<FakeConsoleApi>();
+}
+
+FakeScreen &Screen()
+{
+    return FakeInstalled<FakeScreen>();
+}
+
+void Call(const std::string &what)
+{
+    Api().calls.push_back(what);
+}
+
+}  // namespace
 
 // ---- console --------------------------------------------------------------
-
-static void Call(const std::string &what)
-{
-    state.calls.push_back(what);
-}
 
 bool PlatAllocConsole()
 {
     Call("AllocConsole");
-    return state.alloc_result;
+    return Api().alloc_result;
 }
 
 void PlatFreeConsole()
@@ -38,35 +68,35 @@ void PlatFreeConsole()
 PlatHandle PlatGetStdHandle(PlatStdHandle which)
 {
     Call("GetStdHandle(" + std::to_string((int)which) + ")");
-    return state.std_handles[which];
+    return Api().std_handles[which];
 }
 
 bool PlatWriteFile(PlatHandle handle, const char *bytes, uint32_t count)
 {
     Call("WriteFile");
-    if (state.write_fails || handle != kFakeOutput) {
-        state.last_error = 6;
+    if (handle != kFakeOutput) {
+        Api().last_error = 6;
         return false;
     }
-    state.writes.emplace_back(bytes, count);
-    if (state.prompt_showing)
-        state.writes_under_prompt++;
-    if (state.console.readable) {
+    Api().writes.emplace_back(bytes, count);
+    FakeScreen *screen = FakeIfInstalled<FakeScreen>();
+    if (screen && screen->readable) {
         for (uint32_t i = 0; i < count; i++)
-            state.console.Put(bytes[i]);
+            screen->Put(bytes[i]);
     }
     return true;
 }
 
 uint32_t PlatGetLastError()
 {
-    return state.last_error;
+    return Api().last_error;
 }
 
 char *PlatSystemMessage(uint32_t code)
 {
-    auto it = state.messages.find(code);
-    if (it == state.messages.end())
+    const auto &messages = Api().messages;
+    auto it = messages.find(code);
+    if (it == messages.end())
         return nullptr;
     return strdup(it->second.c_str());
 }
@@ -79,13 +109,13 @@ void PlatFreeSystemMessage(char *text)
 
 void PlatMessageBox(const char *text, const char *caption)
 {
-    state.boxes.emplace_back(text, caption);
+    Api().boxes.emplace_back(text, caption);
 }
 
 PlatModule PlatLoadLibrary(const char *name)
 {
     Call(std::string("LoadLibrary(") + name + ")");
-    return state.kernel32 ? 77 : 0;
+    return FakeInstalled<FakeWindow>().kernel32 ? 77 : 0;
 }
 
 const PlatProc kFakeGetConsoleWindow = 78;
@@ -93,7 +123,7 @@ const PlatProc kFakeGetConsoleWindow = 78;
 PlatProc PlatGetProcAddress(PlatModule, const char *name)
 {
     Call(std::string("GetProcAddress(") + name + ")");
-    return state.get_console_window ? kFakeGetConsoleWindow : 0;
+    return FakeInstalled<FakeWindow>().get_console_window ? kFakeGetConsoleWindow : 0;
 }
 
 PlatWindow PlatCallWindowProc(PlatProc proc)
@@ -101,7 +131,7 @@ PlatWindow PlatCallWindowProc(PlatProc proc)
     if (proc != kFakeGetConsoleWindow)
         return 0;
     Call("GetConsoleWindow");
-    return state.console_window;
+    return FakeInstalled<FakeWindow>().console_window;
 }
 
 void PlatFreeLibrary(PlatModule)
@@ -117,23 +147,27 @@ bool PlatIsWindow(PlatWindow window)
 uint32_t PlatGetConsoleTitle(char *buf, uint32_t size)
 {
     Call("GetConsoleTitle");
-    if (!state.title_readable)
+    const FakeTitle &current = FakeInstalled<FakeTitle>();
+    if (!current.readable)
         return 0;
-    snprintf(buf, size, "%s", state.title.c_str());
+    snprintf(buf, size, "%s", current.text.c_str());
     return (uint32_t)strlen(buf);
 }
 
 void PlatSetConsoleTitle(const char *title)
 {
     Call(std::string("SetConsoleTitle(") + title + ")");
-    state.title = title;
+    FakeInstalled<FakeTitle>().text = title;
 }
 
 PlatWindow PlatFindWindow(const char *window_class, const char *title)
 {
     Call(std::string("FindWindow(") + (window_class ? window_class : "null") + "," + title + ")");
     const bool class_ok = !window_class || strcmp(window_class, "ConsoleWindowClass") == 0;
-    return state.console_window_findable && class_ok && state.title == title ? kFakeWindow : 0;
+    return FakeInstalled<FakeWindow>().findable && class_ok &&
+                   FakeInstalled<FakeTitle>().text == title
+               ? kFakeWindow
+               : 0;
 }
 
 void PlatRemoveWindowIcon(PlatWindow window, bool big)
@@ -153,13 +187,14 @@ uint32_t PlatProcessId()
 
 void PlatSleep(uint32_t milliseconds)
 {
-    state.sleeps.push_back(milliseconds);
+    Api().sleeps.push_back(milliseconds);
     // Time passes: the next keys the user types arrive.  A wait for more
     // keys than the test typed (a sleep right after finding none waiting)
     // ends with Esc, seen in ran_out_of_keys.
-    if (!FakeArriveNextKeys() && state.keys.empty() && state.polled_empty) {
-        state.ran_out_of_keys = true;
-        state.keys.push_back(27);
+    FakeKeyboard *keyboard = FakeIfInstalled<FakeKeyboard>();
+    if (keyboard && !FakeArriveNextKeys() && keyboard->keys.empty() && keyboard->polled_empty) {
+        keyboard->ran_out_of_keys = true;
+        keyboard->keys.push_back(kCodeEsc);
     }
 }
 
@@ -167,9 +202,9 @@ void PlatSleep(uint32_t milliseconds)
 
 static bool IsConsole(PlatHandle handle)
 {
-    if (handle == kFakeOutput && state.console.readable)
+    if (handle == kFakeOutput && Screen().readable)
         return true;
-    state.last_error = 6;
+    Api().last_error = 6;
     return false;
 }
 
@@ -177,7 +212,7 @@ bool PlatGetScreenInfo(PlatHandle handle, PlatScreenInfo *info)
 {
     if (!IsConsole(handle))
         return false;
-    const FakeConsole &c = state.console;
+    const FakeScreen &c = Screen();
     *info = {(int16_t)c.width, (int16_t)c.height, (int16_t)c.x, (int16_t)c.y, c.attr,
              (int16_t)c.left, (int16_t)c.top, (int16_t)c.right, (int16_t)c.bottom};
     return true;
@@ -187,14 +222,14 @@ bool PlatSetTextAttribute(PlatHandle handle, uint16_t attribute)
 {
     if (!IsConsole(handle))
         return false;
-    state.console.attr = attribute;
+    Screen().attr = attribute;
     return true;
 }
 
 bool PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y)
 {
     Call("SetCursorPosition(" + std::to_string(x) + "," + std::to_string(y) + ")");
-    FakeConsole &c = state.console;
+    FakeScreen &c = Screen();
     if (!IsConsole(handle) || x < 0 || y < 0 || x >= c.width || y >= c.height)
         return false;
     c.x = x;
@@ -207,7 +242,7 @@ static int32_t FillCells(PlatHandle handle, uint32_t count, int32_t x, int32_t y
 {
     if (!IsConsole(handle))
         return 0;
-    FakeConsole &c = state.console;
+    FakeScreen &c = Screen();
     for (size_t i = (size_t)(y * c.width + x); count > 0 && i < c.cells.size(); i++, count--)
         fill(c.cells[i]);
     return 1;
@@ -228,20 +263,21 @@ bool PlatFillAttribute(PlatHandle handle, uint16_t attribute, uint32_t count,
 
 bool PlatWrapsAtOnce(PlatHandle handle)
 {
-    return IsConsole(handle) && !state.console.wrap_deferred;
+    return IsConsole(handle) && !Screen().wrap_deferred;
 }
 
 // ---- keyboard -------------------------------------------------------------
 
 bool PlatConsoleCanPage()
 {
-    return state.help_paged;
+    return Screen().can_page;
 }
 
 bool PlatKeyWaiting()
 {
-    state.polled_empty = state.keys.empty();
-    return !state.polled_empty;
+    FakeKeyboard &keyboard = FakeInstalled<FakeKeyboard>();
+    keyboard.polled_empty = keyboard.keys.empty();
+    return !keyboard.polled_empty;
 }
 
 int PlatReadKey()

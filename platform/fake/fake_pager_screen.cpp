@@ -8,19 +8,34 @@
 
 #include <string>
 
-#include "console/key_codes.h"
 #include "platform/fake/fake_platform.h"
 
 const bool kFakeTerminal = true;
 
+void FakeResetScreenSide()
+{
+}
+
+std::vector<int> FakeCodesOf(ScreenKey key)
+{
+    return {key};
+}
+
 namespace {
 
-FakeState &state = FakePlatform();
-std::string saved_title;
+FakePagerScreen &Pager()
+{
+    return FakeInstalled<FakePagerScreen>();
+}
+
+FakeScreen &Screen()
+{
+    return FakeInstalled<FakeScreen>();
+}
 
 void Call(const std::string &what)
 {
-    state.calls.push_back(what);
+    Pager().calls.push_back(what);
 }
 
 void Text(const char *text)
@@ -30,14 +45,9 @@ void Text(const char *text)
 
 }  // namespace
 
-void FakeResetScreenSide()
-{
-    saved_title.clear();
-}
-
 bool ScreenCanPage(int32_t *columns, int32_t *rows)
 {
-    if (!state.help_paged)
+    if (!Screen().can_page)
         return false;
     ScreenSize(columns, rows);
     return true;
@@ -46,20 +56,22 @@ bool ScreenCanPage(int32_t *columns, int32_t *rows)
 void ScreenOpen()
 {
     Call("PagerStart");
-    state.pager_starts++;
-    state.out_at_pager_start = state.out.size();
-    saved_title = state.title;
-    state.title = "Pairvex";
+    FakePagerScreen &pager = Pager();
+    pager.opens++;
+    pager.out_at_open = FakeInstalled<FakeOutput>().out.size();
+    std::string &title = FakeInstalled<FakeTitle>().text;
+    pager.saved_title = title;
+    title = "Pairvex";
 }
 
 void ScreenClose()
 {
-    state.title = saved_title;
+    FakeInstalled<FakeTitle>().text = Pager().saved_title;
 }
 
 void ScreenSize(int32_t *columns, int32_t *rows)
 {
-    const FakeConsole &c = state.console;
+    const FakeScreen &c = Screen();
     if (!c.readable) {
         *columns = 80;
         *rows = 24;
@@ -72,7 +84,7 @@ void ScreenSize(int32_t *columns, int32_t *rows)
 void ScreenClear(bool default_colours)
 {
     Call("TerminalClear");
-    FakeConsole &c = state.console;
+    FakeScreen &c = Screen();
     if (default_colours)
         c.attr = kAttrDefault;
     for (int row = 0; row < c.height; row++)
@@ -84,11 +96,11 @@ void ScreenClear(bool default_colours)
 
 void ScreenWrite(const char *text, int32_t width, TextAttr attr, bool end_row)
 {
-    state.console.attr = attr;
+    Screen().attr = attr;
     const std::string padded = std::string(text) +
         std::string(width > (int32_t)strlen(text) ? width - strlen(text) : 0, ' ');
     Text(padded.c_str());
-    state.console.attr = kAttrDefault;
+    Screen().attr = kAttrDefault;
     if (end_row)
         Text("\n");
 }
@@ -96,14 +108,14 @@ void ScreenWrite(const char *text, int32_t width, TextAttr attr, bool end_row)
 void ScreenBlankRestOfRow()
 {
     Call("TerminalBlankRestOfRow");
-    FakeConsole &c = state.console;
+    FakeScreen &c = Screen();
     c.BlankFrom(c.x, c.y, c.width - c.x);
 }
 
 void ScreenWriteBlankingRow(const char *text, TextAttr attr)
 {
     ScreenWrite(text, 0, attr, false);
-    if ((int)strlen(text) % state.console.width != 0)
+    if ((int)strlen(text) % Screen().width != 0)
         ScreenBlankRestOfRow();
 }
 
@@ -120,7 +132,7 @@ void ScreenEndPromptRow(int32_t)
 void ScreenErasePrompt(int32_t length, bool row_ended)
 {
     Call("TerminalErasePrompt(" + std::to_string(length) + ")");
-    FakeConsole &c = state.console;
+    FakeScreen &c = Screen();
     const int rows = ScreenRowsOf(length, c.width) - (row_ended ? 0 : 1);
     c.y = c.y > rows ? c.y - rows : 0;
     c.x = 0;
@@ -130,38 +142,38 @@ void ScreenErasePrompt(int32_t length, bool row_ended)
 
 void ScreenMarkPrompt(int32_t length)
 {
-    state.prompt_showing = length;
+    Pager().prompt_showing = length;
 }
 
 bool ScreenKeyWaiting()
 {
-    state.polled_empty = state.keys.empty();
-    return !state.polled_empty;
+    FakeKeyboard &keyboard = FakeInstalled<FakeKeyboard>();
+    keyboard.polled_empty = keyboard.keys.empty();
+    return !keyboard.polled_empty;
 }
 
 void ScreenWaitForKey()
 {
-    if (!state.keys.empty() || FakeArriveNextKeys())
+    FakeKeyboard &keyboard = FakeInstalled<FakeKeyboard>();
+    if (!keyboard.keys.empty() || FakeArriveNextKeys())
         return;
-    state.ran_out_of_keys = true;
-    state.keys.push_back(27);
+    keyboard.ran_out_of_keys = true;
+    keyboard.keys.push_back(kScreenEsc);
 }
 
-// The console's codes that the tests type, read as a terminal's keys are:
-// a navigation key, Esc, or some other key.
+// The keys the tests type are the pager's own.
 ScreenKey ScreenReadKey()
 {
-    const int code = FakeNextKey();
-    if (code == kFakeKeyRedraw) {
+    const ScreenKey key = (ScreenKey)FakeNextKey();
+    if (key == kScreenRedraw) {
         // The shell wrote on the screen while the program was stopped.
         for (const char *c = "\nshell$ fg\n"; *c; c++)
-            state.console.Put(*c);
-        return kScreenRedraw;
+            Screen().Put(*c);
     }
-    return ScreenKeyOf(code, FakeNextKey);
+    return key;
 }
 
 void ScreenFlush()
 {
-    state.flushes++;
+    FakeInstalled<FakeOutput>().flushes++;
 }

@@ -1,40 +1,23 @@
-// The recording fakes: files, zone, output, conventions, and what both
-// sides of the screen share.
+// The recording fakes: files, zone, conventions, output, and the screen and
+// keyboard that both sides of the pager's screen share.
 #include "platform/fake/fake_platform.h"
 
 #include "platform/output.h"
 #include "platform/system.h"
+#include "rules/calendar.h"
+#include "rules/paths.h"
 
-#include <stdio.h>
 #include <string.h>
-
-static FakeState state;
-
-FakeState &FakePlatform()
-{
-    return state;
-}
-
-void FakeReset()
-{
-    state = FakeState();
-    state.console.wrap_deferred = kFakeTerminal;
-    FakeResetScreenSide();
-}
 
 PlatFindData FakeEntry(int year, int month, int day, int hour, int minute, int second,
                        uint64_t size)
 {
-    PlatFindData d = {};
-    d.write_time = {year, month, day, hour, minute, second, 1};
-    d.size_high = (uint32_t)(size >> 32);
-    d.size_low = (uint32_t)size;
-    return d;
+    return {UtcSeconds(year, month, day, hour, minute, second), size, false, nullptr};
 }
 
-// ---- virtual console ------------------------------------------------------
+// ---- the screen -----------------------------------------------------------
 
-void FakeConsole::Resize(int w, int h)
+void FakeScreen::Resize(int w, int h)
 {
     width = w;
     height = h;
@@ -45,7 +28,7 @@ void FakeConsole::Resize(int w, int h)
     cells.assign((size_t)(w * h), FakeCell());
 }
 
-void FakeConsole::NewRow()
+void FakeScreen::NewRow()
 {
     x = 0;
     y++;
@@ -57,7 +40,7 @@ void FakeConsole::NewRow()
     }
 }
 
-void FakeConsole::Put(char c)
+void FakeScreen::Put(char c)
 {
     if (c == '\r') {
         x = 0;
@@ -83,13 +66,13 @@ void FakeConsole::Put(char c)
         NewRow();
 }
 
-void FakeConsole::BlankFrom(int col, int row, int count)
+void FakeScreen::BlankFrom(int col, int row, int count)
 {
     for (size_t i = (size_t)(row * width + col); count > 0 && i < cells.size(); i++, count--)
         cells[i] = {' ', attr};
 }
 
-std::string FakeConsole::Row(int row) const
+std::string FakeScreen::Row(int row) const
 {
     std::string s;
     for (int i = 0; i < width; i++)
@@ -97,65 +80,60 @@ std::string FakeConsole::Row(int row) const
     return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
-// ---- files ----------------------------------------------------------------
-
-// The last component follows the last "/" or "\\".
-static bool LastComponentWild(const std::string &path)
-{
-    const size_t slash = path.find_last_of("/\\");
-    const size_t from = slash == std::string::npos ? 0 : slash + 1;
-    return path.find_first_of("*?", from) != std::string::npos;
-}
+// ---- files and conventions ------------------------------------------------
 
 PlatLookup PlatFindFirst(const char *path, PlatFindData *data)
 {
-    state.lookups.push_back(path);
-    data->last_component_wild = LastComponentWild(path);
-    auto failed = state.lookup_failures.find(path);
-    if (failed != state.lookup_failures.end()) {
+    FakeFiles &files = FakeInstalled<FakeFiles>();
+    files.lookups.push_back(path);
+    data->last_component_wild = LastComponentWild(path, "/\\");
+    auto failed = files.failures.find(path);
+    if (failed != files.failures.end()) {
         data->failure = failed->second.c_str();
         return kPlatLookupFailed;
     }
-    auto it = state.files.find(path);
-    if (it == state.files.end())
+    auto it = files.entries.find(path);
+    if (it == files.entries.end())
         return kPlatNotFound;
     data->write_time = it->second.write_time;
-    data->size_high = it->second.size_high;
-    data->size_low = it->second.size_low;
+    data->size = it->second.size;
     return kPlatFound;
 }
 
 int32_t PlatStandardOffsetWest()
 {
-    state.zone_reads++;
-    return state.zone_west;
+    FakeFiles &files = FakeInstalled<FakeFiles>();
+    files.zone_reads++;
+    return files.zone_west;
 }
 
 bool PlatSlashNamesAreFiles()
 {
-    return state.slash_names_are_files;
+    return FakeInstalled<FakeConventions>().slash_names_are_files;
 }
 
 bool PlatLongOptions()
 {
-    return state.long_options;
+    return FakeInstalled<FakeConventions>().long_options;
 }
 
 bool PlatUnixHelp()
 {
-    return state.unix_help;
+    return FakeInstalled<FakeConventions>().unix_help;
 }
 
 // ---- standard output ------------------------------------------------------
 
 void FakeStdoutText(const char *text, size_t n)
 {
-    state.out.append(text, n);
-    if (state.prompt_showing)
-        state.writes_under_prompt++;
-    if (state.stdout_is_console && state.console.readable) {
+    FakeInstalled<FakeOutput>().out.append(text, n);
+    FakePagerScreen *pager = FakeIfInstalled<FakePagerScreen>();
+    if (pager && pager->prompt_showing)
+        pager->writes_under_prompt++;
+    FakeScreen *screen = FakeIfInstalled<FakeScreen>();
+    if (screen && screen->readable) {
         for (size_t i = 0; i < n; i++)
-            state.console.Put(text[i]);
+            screen->Put(text[i]);
     }
 }
 
@@ -174,12 +152,12 @@ void OutPutChar(char c)
 
 void OutFlush()
 {
-    state.flushes++;
+    FakeInstalled<FakeOutput>().flushes++;
 }
 
 bool OutAllWritten(const char **)
 {
-    state.flushes++;
+    FakeInstalled<FakeOutput>().flushes++;
     return true;
 }
 
@@ -187,35 +165,58 @@ int ErrVPrintf(const char *format, va_list args)
 {
     char buf[4096];
     const int n = vsnprintf(buf, sizeof buf, format, args);
-    state.err += buf;
+    FakeInstalled<FakeOutput>().err += buf;
     return n;
 }
 
 // ---- keyboard -------------------------------------------------------------
 
+void FakeKeyboard::TypeAhead(const std::vector<ScreenKey> &ahead)
+{
+    for (ScreenKey key : ahead) {
+        for (int code : FakeCodesOf(key))
+            keys.push_back(code);
+    }
+}
+
+void FakeKeyboard::TypeLater(const std::vector<ScreenKey> &group)
+{
+    std::vector<int> codes;
+    for (ScreenKey key : group) {
+        for (int code : FakeCodesOf(key))
+            codes.push_back(code);
+    }
+    typed_later.push_back(codes);
+}
+
 bool FakeArriveNextKeys()
 {
-    if (state.typed_later.empty())
+    FakeKeyboard &keyboard = FakeInstalled<FakeKeyboard>();
+    if (keyboard.typed_later.empty())
         return false;
-    state.screens.push_back(state.console);
-    state.prompts_at_waits.push_back(state.prompt_showing);
-    state.title_at_waits.push_back(state.title);
-    for (int k : state.typed_later.front())
-        state.keys.push_back(k);
-    state.typed_later.pop_front();
+    const FakeScreen *screen = FakeIfInstalled<FakeScreen>();
+    const FakePagerScreen *pager = FakeIfInstalled<FakePagerScreen>();
+    const FakeTitle *title = FakeIfInstalled<FakeTitle>();
+    keyboard.screens.push_back(screen ? *screen : FakeScreen());
+    keyboard.prompts_at_waits.push_back(pager ? pager->prompt_showing : 0);
+    keyboard.titles_at_waits.push_back(title ? title->text : "");
+    for (int k : keyboard.typed_later.front())
+        keyboard.keys.push_back(k);
+    keyboard.typed_later.pop_front();
     return true;
 }
 
 int FakeNextKey()
 {
-    if (state.keys.empty())
-        state.blocking_reads++;
-    if (state.keys.empty() && !FakeArriveNextKeys()) {
-        state.ran_out_of_keys = true;
-        return 27;
+    FakeKeyboard &keyboard = FakeInstalled<FakeKeyboard>();
+    if (keyboard.keys.empty())
+        keyboard.blocking_reads++;
+    if (keyboard.keys.empty() && !FakeArriveNextKeys()) {
+        keyboard.ran_out_of_keys = true;
+        return FakeCodesOf(kScreenEsc).front();
     }
-    state.key_reads++;
-    const int k = state.keys.front();
-    state.keys.pop_front();
+    keyboard.key_reads++;
+    const int k = keyboard.keys.front();
+    keyboard.keys.pop_front();
     return k;
 }

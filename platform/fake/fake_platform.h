@@ -1,12 +1,20 @@
-// The recording fakes for unit tests, one world for all of them: files and
-// zone, standard output and error, the command-line conventions
-// (fake_platform.cpp), and the screen the help is paged on, seen from
-// either side of the pager's screen: the Windows console's functions under
-// the console library (fake_console.cpp), or the screen itself, as a
-// terminal shows it (fake_pager_screen.cpp).  A test program links one of the
-// two.  Everything is set up and inspected through FakePlatform().
+// The recording fakes for unit tests, one small state per seam: files and
+// zone, the command-line conventions, standard output and error
+// (fake_platform.cpp); the screen, the keyboard and the title that both
+// sides of the pager's screen show; and one side or the other: the Windows
+// console's functions under the console library (fake_console.cpp), or the
+// pager's screen itself, as a terminal shows it (fake_pager_screen.cpp).  A
+// test program links one of the two sides.
+//
+// A test installs the states of the seams it uses, usually as members of
+// its fixture (Fake<FakeFiles> files;): each fake answers from the state of
+// its seam installed last, for as long as that lives.  A fake asked with no
+// state of its seam installed ends the program with a message.
 #ifndef PAIRVEX_FAKE_PLATFORM_H
 #define PAIRVEX_FAKE_PLATFORM_H
+
+#include <stdio.h>
+#include <stdlib.h>
 
 #include <deque>
 #include <map>
@@ -18,34 +26,111 @@
 #include "platform/files.h"
 #include "platform/pager_screen.h"
 
-const PlatHandle kFakeInput = 11, kFakeOutput = 12, kFakeError = 13;
-const PlatWindow kFakeWindow = 500;
-// Typed as a key: the program was stopped, the shell drew on the screen,
-// and the program went on (the terminal's screen only).
-const int kFakeKeyRedraw = 256;
+// ---- installing a state ---------------------------------------------------
 
-// True where the screen is a terminal's (fake_pager_screen.cpp), false where it
-// is the Windows console's (fake_console.cpp): the side linked.
-extern const bool kFakeTerminal;
+// The state of State's seam that the fakes answer from; null while none is
+// installed.  One pointer per seam: the fakes' only globals.
+template <typename State>
+State *&FakeSlot()
+{
+    static State *installed = nullptr;
+    return installed;
+}
 
-struct FakeCell {
-    char c = ' ';
-    uint16_t attr = 7;
+// The installed state of State's seam, or null.
+template <typename State>
+State *FakeIfInstalled()
+{
+    return FakeSlot<State>();
+}
+
+// The installed state of State's seam; with none, the program ends.
+template <typename State>
+State &FakeInstalled()
+{
+    State *state = FakeSlot<State>();
+    if (!state) {
+        fprintf(stderr, "a fake was asked with no state of its seam installed: %s\n",
+                __PRETTY_FUNCTION__);
+        abort();
+    }
+    return *state;
+}
+
+// A state, installed while it lives; the one it hid is installed again at
+// its end.
+template <typename State>
+class Fake : public State {
+public:
+    Fake() : hidden_(FakeSlot<State>()) { FakeSlot<State>() = this; }
+    ~Fake() { FakeSlot<State>() = hidden_; }
+    Fake(const Fake &) = delete;             // installed where it is made
+    Fake &operator=(const Fake &) = delete;  // Reset instead
+    // Back to its start, still installed.
+    void Reset() { static_cast<State &>(*this) = State(); }
+
+private:
+    State *hidden_;  // the state installed before this one, or null
 };
 
-// A console screen buffer with a window onto it; or, with wrap_deferred, a
-// terminal's screen.
-struct FakeConsole {
-    bool readable = true;             // the output handle is a console
+// ---- the seams ------------------------------------------------------------
+
+// platform/files.h: the entries a lookup finds, and the zone.
+struct FakeFiles {
+    std::map<std::string, PlatFindData> entries;       // path or pattern -> first match
+    std::vector<std::string> lookups;                  // every PlatFindFirst path, in order
+    std::map<std::string, std::string> failures;       // path -> the system's reason
+    int32_t zone_west = 0;                             // PlatStandardOffsetWest's answer
+    int zone_reads = 0;                                // how often it was asked
+};
+
+// An entry with a UTC last-write time and a size.
+PlatFindData FakeEntry(int year, int month, int day, int hour, int minute, int second,
+                       uint64_t size = 0);
+
+// platform/system.h: the command-line conventions' answers.
+struct FakeConventions {
+    bool slash_names_are_files = false;  // PlatSlashNamesAreFiles
+    bool long_options = false;           // PlatLongOptions
+    bool unix_help = false;              // PlatUnixHelp
+};
+
+// platform/output.h: what was written to standard output (shown on the
+// installed screen too, where it can be read) and to standard error.
+struct FakeOutput {
+    std::string out;  // standard output
+    std::string err;  // standard error
+    int flushes = 0;  // OutFlush, OutAllWritten and ScreenFlush calls
+};
+
+// Text written to standard output: kept, and shown on the installed screen.
+void FakeStdoutText(const char *text, size_t n);
+
+// A cell of the screen: its character and its colours.
+struct FakeCell {
+    char c = ' ';        // the character
+    uint16_t attr = 7;   // its colours, as TextAttr
+};
+
+// True where the screen is a terminal's (fake_pager_screen.cpp), false
+// where it is the Windows console's (fake_console.cpp): the side linked.
+extern const bool kFakeTerminal;
+
+// The screen the help is paged on, 80 x 25 at first: a console screen
+// buffer with a window onto it, or, with wrap_deferred, a terminal's screen
+// (where kFakeTerminal says so).  Both sides draw on it.
+struct FakeScreen {
+    bool can_page = true;             // ScreenCanPage's answer (a keyboard, a window)
+    bool readable = true;             // the output handle is a console screen
     int width = 80, height = 25;      // the buffer
-    int left = 0, top = 0, right = 79, bottom = 24;
+    int left = 0, top = 0, right = 79, bottom = 24;  // the window onto it
     int x = 0, y = 0;                 // the cursor
-    uint16_t attr = 7;
-    std::vector<FakeCell> cells = std::vector<FakeCell>(80 * 25);
+    uint16_t attr = 7;                // the colours of what is written next
+    std::vector<FakeCell> cells = std::vector<FakeCell>(80 * 25);  // row after row
     // A terminal leaves the cursor in the last column until the next
     // character wraps; a console wraps at once.
-    bool wrap_deferred = false;
-    bool wrap_pending = false;
+    bool wrap_deferred = kFakeTerminal;
+    bool wrap_pending = false;        // the cursor waits in the last column
     std::vector<std::string> history;  // rows scrolled or cleared off, oldest first
 
     void Resize(int w, int h);        // buffer and window w x h, cleared
@@ -56,89 +141,83 @@ struct FakeConsole {
     uint16_t AttrAt(int col, int row) const { return cells[row * width + col].attr; }
 };
 
-struct FakeState {
-    // files
-    std::map<std::string, PlatFindData> files;  // path or pattern -> first match
-    std::vector<std::string> lookups;           // every PlatFindFirst path, in order
-    std::map<std::string, std::string> lookup_failures;  // path -> the system's reason
-    int32_t zone_west = 0;
-    int zone_reads = 0;
-    bool slash_names_are_files = false;
-    bool long_options = false;
-    bool unix_help = false;
-
-    // standard output: the text, and whether it lands on the console too
-    std::string out;
-    std::string err;                            // standard error
-    bool stdout_is_console = true;
-    int flushes = 0;
-
-    // the help: paged or not; a terminal's screen taken how often, and what
-    // standard output held then
-    bool help_paged = true;
-    int pager_starts = 0;
-    size_t out_at_pager_start = 0;
-    int32_t prompt_showing = 0;                 // as ScreenMarkPrompt last said
-    int writes_under_prompt = 0;                // writes while a prompt was said to show
-
-    // console
-    FakeConsole console;
-    std::vector<std::string> calls;             // console operations, in order
-    int32_t alloc_result = 0;
-    PlatHandle std_handles[3] = {kFakeInput, kFakeOutput, kFakeError};
-    std::vector<std::string> writes;            // bytes of every PlatWriteFile
-    bool write_fails = false;
-    uint32_t last_error = 0;
-    std::map<uint32_t, std::string> messages;   // system message texts
-    std::vector<std::pair<std::string, std::string>> boxes;  // text, caption
-    bool kernel32 = true;
-    bool get_console_window = true;
-    // What GetConsoleWindow gives: the window, 0 for a console without one,
-    // or another value, which is no window.
-    PlatWindow console_window = kFakeWindow;
-    bool console_window_findable = true;
-    std::string title = "old title";
-    bool title_readable = true;
-    std::vector<uint32_t> sleeps;
-
-    // keyboard: keys waiting now, and keys that arrive one group per wait
-    // (a sleep, or a read with nothing waiting); the screen is kept as it
-    // was at each arrival.  The keys are the run-time library's codes (224
-    // and a second code for a navigation key); kFakeKeyRedraw may stand
-    // among them.
-    std::deque<int> keys;
-    std::deque<std::vector<int>> typed_later;
-    int key_reads = 0;
-    int blocking_reads = 0;                     // reads that found no key waiting
-    bool ran_out_of_keys = false;               // a wait found no key left
-    bool polled_empty = false;                  // the last look found no key
-    std::vector<FakeConsole> screens;
-    std::vector<int32_t> prompts_at_waits;      // prompt_showing at each arrival
-    std::vector<std::string> title_at_waits;    // the title at each arrival
+// The console's or the terminal's title.
+struct FakeTitle {
+    std::string text = "old title";  // the title shown
+    bool readable = true;  // GetConsoleTitle can read it
 };
 
-// The fake's one state.
-FakeState &FakePlatform();
-// The screen side's own state back to its start (the console library's
-// record, where it is linked); FakeReset calls it.
-void FakeResetScreenSide();
-// Everything back to its start: a screen of 80 x 25, a terminal's where
-// kFakeTerminal says so.
-void FakeReset();
+// The keyboard: keys waiting now, and groups of keys that arrive one a wait
+// (a sleep, or a read with nothing waiting), in the codes the linked side
+// reads (FakeCodesOf).  At each arrival the screen, the prompt and the
+// title are kept as the user saw them.
+struct FakeKeyboard {
+    std::deque<int> keys;                     // waiting, first first
+    std::deque<std::vector<int>> typed_later;  // the groups still to arrive
+    int key_reads = 0;                       // codes read
+    int blocking_reads = 0;                  // reads that found no key waiting
+    bool ran_out_of_keys = false;            // a wait found no key left: Esc was given
+    bool polled_empty = false;               // the last look found no key
+    std::vector<FakeScreen> screens;         // the installed screen at each arrival
+    std::vector<int32_t> prompts_at_waits;   // FakePagerScreen::prompt_showing then
+    std::vector<std::string> titles_at_waits;  // the installed title then
 
-// Text written to standard output: kept, and shown on the screen when
-// standard output is the console's.
-void FakeStdoutText(const char *text, size_t n);
-// The next key code the user types: the first waiting, else the next group
-// typed later arrives (the screen as the user saw it kept first).  A wait
-// for more keys than the test typed ends with Esc, noted in
-// ran_out_of_keys.
+    // The keys wait from the start.
+    void TypeAhead(const std::vector<ScreenKey> &ahead);
+    // The keys arrive together at the next wait after those typed before.
+    void TypeLater(const std::vector<ScreenKey> &group);
+};
+
+// The codes of a key as the linked side reads them: the run-time library's
+// (224 and a second code for a navigation key, 13 for kScreenOther) under
+// the console library; the key itself on a terminal.  kScreenRedraw has
+// none on a console: the program ends.
+std::vector<int> FakeCodesOf(ScreenKey key);
+// The next code the user types: the first waiting, else the next group
+// typed later arrives.  A read when no key is left gives Esc's code, noted
+// in ran_out_of_keys.
 int FakeNextKey();
 // The next group of keys typed later arrives; false when there is none.
 bool FakeArriveNextKeys();
 
-// A file entry with a UTC last-write time and a size.
-PlatFindData FakeEntry(int year, int month, int day, int hour, int minute, int second,
-                       uint64_t size = 0);
+// console/console_api.h: the Windows console's functions under the console
+// library (fake_console.cpp).
+// The standard handles, kFakeOutput the console's screen; and its window.
+const PlatHandle kFakeInput = 11, kFakeOutput = 12, kFakeError = 13;
+const PlatWindow kFakeWindow = 500;
+struct FakeConsoleApi {
+    std::vector<std::string> calls;          // the functions called, in order
+    int32_t alloc_result = 0;                // AllocConsole's answer
+    PlatHandle std_handles[3] = {kFakeInput, kFakeOutput, kFakeError};  // GetStdHandle's
+    std::vector<std::string> writes;         // the bytes of every WriteFile
+    uint32_t last_error = 0;                 // GetLastError's answer
+    std::map<uint32_t, std::string> messages;  // the system's message texts
+    std::vector<std::pair<std::string, std::string>> boxes;  // message boxes: text, caption
+    std::vector<uint32_t> sleeps;            // milliseconds
+};
+
+// The console's window, as the console library finds it.
+struct FakeWindow {
+    bool kernel32 = true;            // LoadLibrary finds kernel32.dll
+    bool get_console_window = true;  // and GetConsoleWindow in it
+    // What GetConsoleWindow gives: the window, 0 for a console without one,
+    // or another value, which is no window.
+    PlatWindow console_window = kFakeWindow;
+    bool findable = true;            // FindWindow finds it by its title
+};
+
+// platform/pager_screen.h as a terminal answers (fake_pager_screen.cpp).
+struct FakePagerScreen {
+    std::vector<std::string> calls;  // the operations that draw, in order
+    int opens = 0;                   // ScreenOpen calls
+    size_t out_at_open = 0;          // standard output's length at the last ScreenOpen
+    std::string saved_title;         // the title ScreenClose gives back
+    int32_t prompt_showing = 0;      // as ScreenMarkPrompt last said
+    int writes_under_prompt = 0;     // writes while a prompt was said to show
+};
+
+// The linked side's own record back to its start: the console library's
+// (ResetConsoleState) under it, nothing on a terminal.
+void FakeResetScreenSide();
 
 #endif

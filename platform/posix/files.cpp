@@ -13,6 +13,10 @@
 
 #include <algorithm>
 
+#include "rules/calendar.h"
+#include "rules/paths.h"
+#include "rules/utf8.h"
+
 // ---- file lookup ----------------------------------------------------------
 //
 // A name without "*" or "?" is one stat call.  A pattern is searched depth
@@ -34,47 +38,16 @@
 
 namespace {
 
-// Splits a time into its UTC calendar fields as gmtime does, but without
-// the C library's zone, which gmtime reads at its first call: the zone is
-// read once, for the comparison.  False, as for gmtime, for a time whose
-// year struct tm cannot hold.
-bool SplitUtc(int64_t t, PlatFileTime *w)
-{
-    const int64_t kDay = 86400;
-    int64_t days = t / kDay, rest = t % kDay;
-    if (rest < 0) {
-        rest += kDay;
-        days--;
-    }
-    // Days to a proleptic Gregorian date, in eras of 400 years from
-    // 0000-03-01.
-    const int64_t z = days + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;                                  // [0, 146096]
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);            // [0, 365]
-    const int64_t mp = (5 * doy + 2) / 153;                                // March is 0
-    const int64_t month = mp < 10 ? mp + 3 : mp - 9;
-    const int64_t year = yoe + era * 400 + (month <= 2);
-    if (year - 1900 > INT_MAX || year - 1900 < INT_MIN)
-        return false;
-    w->year = year;
-    w->month = (int32_t)month;
-    w->day = (int32_t)(doy - (153 * mp + 2) / 5 + 1);
-    w->hour = (int32_t)(rest / 3600);
-    w->minute = (int32_t)(rest / 60 % 60);
-    w->second = (int32_t)(rest % 60);
-    w->valid = true;
-    return true;
-}
+// The years of the C library's calendar (struct tm), as gmtime has them: a
+// time in any other year is no date.
+constexpr int64_t kFirstDated = UtcSeconds(INT_MIN + 1900LL, 1, 1, 0, 0, 0);
+constexpr int64_t kPastDated = UtcSeconds(INT_MAX + 1901LL, 1, 1, 0, 0, 0);
 
 void DescribeEntry(const struct stat *st, PlatFindData *data)
 {
-    if (!SplitUtc(st->st_mtime, &data->write_time))
-        memset(&data->write_time, 0, sizeof data->write_time);
-    const uint64_t size = (uint64_t)st->st_size;
-    data->size_high = (uint32_t)(size >> 32);
-    data->size_low = (uint32_t)size;
+    const int64_t t = st->st_mtime;
+    data->write_time = t >= kFirstDated && t < kPastDated ? t : kPlatNoDate;
+    data->size = (uint64_t)st->st_size;
 }
 
 // Whether a failure with this errno only says that the name names nothing.
@@ -105,47 +78,13 @@ PlatLookup StatPath(const char *path, PlatFindData *data, PlatLookupCounts *coun
     return kPlatFound;
 }
 
-bool IsWildcard(char c)
-{
-    return c == '*' || c == '?';
-}
-
-bool IsContinuation(unsigned char c)
-{
-    return (c & 0xC0) == 0x80;
-}
-
 // The bytes of the character at text (left bytes there): a whole UTF-8
 // sequence where the bytes are one, otherwise one byte.
 size_t CharacterAt(const char *text, size_t left)
 {
-    const unsigned char *t = reinterpret_cast<const unsigned char *>(text);
-    size_t n;
-    unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
-    if (t[0] >= 0xC2 && t[0] <= 0xDF) {
-        n = 2;
-    } else if (t[0] >= 0xE0 && t[0] <= 0xEF) {
-        n = 3;
-        if (t[0] == 0xE0)
-            low = 0xA0;  // no overlong forms
-        else if (t[0] == 0xED)
-            high = 0x9F;  // no surrogates
-    } else if (t[0] >= 0xF0 && t[0] <= 0xF4) {
-        n = 4;
-        if (t[0] == 0xF0)
-            low = 0x90;
-        else if (t[0] == 0xF4)
-            high = 0x8F;  // nothing beyond U+10FFFF
-    } else {
-        return 1;
-    }
-    if (left < n || t[1] < low || t[1] > high)
-        return 1;
-    for (size_t i = 2; i < n; i++) {
-        if (!IsContinuation(t[i]))
-            return 1;
-    }
-    return n;
+    uint32_t code;
+    const int32_t n = DecodeUtf8(text, left, false, &code);
+    return n > 0 ? (size_t)n : 1;
 }
 
 // Whether the character at pattern (left bytes there) is the one of `unit`
@@ -455,23 +394,6 @@ PlatLookup FindFirstMatch(const char *pattern, size_t level_count, PlatFindData 
     return found;
 }
 
-// Whether the last component, what follows the last "/" once trailing
-// slashes are set aside, holds a wildcard; a backslash is an ordinary byte.
-bool LastComponentWild(const char *path)
-{
-    size_t end = strlen(path);
-    while (end > 0 && path[end - 1] == '/')
-        end--;
-    size_t start = end;
-    while (start > 0 && path[start - 1] != '/')
-        start--;
-    for (size_t i = start; i < end; i++) {
-        if (IsWildcard(path[i]))
-            return true;
-    }
-    return false;
-}
-
 int SystemStat(const char *path, struct stat *st)
 {
     return stat(path, st);
@@ -489,7 +411,7 @@ const PlatLookupCalls kPlatSystemCalls = {SystemStat, SystemOpenDirectory};
 PlatLookup PlatFindFirstThrough(const char *path, PlatFindData *data, PlatLookupCounts *counts,
                                 const PlatLookupCalls *calls)
 {
-    data->last_component_wild = LastComponentWild(path);
+    data->last_component_wild = LastComponentWild(path, "/");
     const size_t levels = CountLevels(path);
     if (levels == 0)
         return StatPath(path, data, counts, calls);

@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 
+// What lookups did, counted.
 struct PlatLookupCounts {
     uint64_t directory_opens;  // directories opened to read their names
     uint64_t stats;            // entries asked for their time and size

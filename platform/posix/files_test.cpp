@@ -1,5 +1,6 @@
 // The Linux file lookup and zone on a real file system and with real zones.
 #include "platform/posix/files.h"
+#include "rules/calendar.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ int64_t FirstSize(const std::string &path)
     PlatFindData d;
     if (PlatFindFirst(path.c_str(), &d) != kPlatFound)
         return -1;
-    return (int64_t)(((uint64_t)d.size_high << 32) | d.size_low);
+    return (int64_t)d.size;
 }
 
 class PosixLookupTest : public ::testing::Test {
@@ -83,48 +84,46 @@ TEST_F(PosixLookupTest, PlainPathIsOneStat)
     ASSERT_EQ(PlatFindFirstCounted((dir + "/a.txt").c_str(), &d, &counts), kPlatFound);
     EXPECT_EQ(counts.stats, 1u);
     EXPECT_EQ(counts.directory_opens, 0u);
-    EXPECT_EQ(d.size_low, 7u);
-    EXPECT_EQ(d.write_time.year, 1971);
-    EXPECT_EQ(d.write_time.month, 1);
-    EXPECT_EQ(d.write_time.day, 1);
+    EXPECT_EQ(d.size, 7u);
+    EXPECT_EQ(d.write_time, 86400 * 365);
     EXPECT_EQ(PlatFindFirst((dir + "/missing").c_str(), &d), kPlatNotFound);
     EXPECT_EQ(PlatFindFirst("", &d), kPlatNotFound);
 }
 
-// The latest time the C library can split lies in a year past 32 bits;
-// tmpfs keeps such a time.
-TEST_F(PosixLookupTest, YearPastThirtyTwoBits)
+// The C library's calendar holds years past 32 bits, and a time beyond its
+// years is no date, as gmtime has it; tmpfs keeps such times.
+TEST_F(PosixLookupTest, YearsOfTheCalendar)
 {
-    const time_t latest = 67768036191676799;  // 2147485547-12-31 23:59:59 UTC
+    const struct {
+        time_t t;
+        int64_t write_time;
+    } cases[] = {
+        {67768036191676799, 67768036191676799},    // 2147485547-12-31 23:59:59 UTC
+        {67768036191676800, kPlatNoDate},          // a year no struct tm holds
+        {-67768040609740800, -67768040609740800},  // -2147481748-01-01 00:00:00 UTC
+        {-67768040609740801, kPlatNoDate},
+    };
     const std::string path = dir + "/far";
     Make("far", 0);
-    struct timespec times[2] = {{latest, 0}, {latest, 0}};
-    if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
-        GTEST_SKIP() << "the file system here cannot hold the time";
+    for (const auto &c : cases) {
+        struct timespec times[2] = {{c.t, 0}, {c.t, 0}};
+        struct stat st;
+        if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0 || stat(path.c_str(), &st) != 0 ||
+            st.st_mtime != c.t) {
+            GTEST_SKIP() << "the file system here cannot hold " << c.t;
+        }
+        PlatFindData d;
+        ASSERT_EQ(PlatFindFirst(path.c_str(), &d), kPlatFound);
+        EXPECT_EQ(d.write_time, c.write_time) << c.t;
+        struct tm split;
+        EXPECT_EQ(gmtime_r(&c.t, &split) != nullptr, c.write_time != kPlatNoDate) << c.t;
     }
-    struct stat st;
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
-    if (st.st_mtime != latest)
-        GTEST_SKIP() << "the file system here cut the time to " << st.st_mtime;
-    PlatFindData d;
-    ASSERT_EQ(PlatFindFirst(path.c_str(), &d), kPlatFound);
-    EXPECT_EQ(d.write_time.valid, 1);
-    EXPECT_EQ(d.write_time.year, 2147485547LL);
-    EXPECT_EQ(d.write_time.month, 12);
-    EXPECT_EQ(d.write_time.day, 31);
-    EXPECT_EQ(d.write_time.hour, 23);
-    EXPECT_EQ(d.write_time.minute, 59);
-    EXPECT_EQ(d.write_time.second, 59);
-    // A second later the year no longer fits the C library's calendar.
-    times[0].tv_sec = times[1].tv_sec = latest + 1;
-    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-    ASSERT_EQ(PlatFindFirst(path.c_str(), &d), kPlatFound);
-    EXPECT_FALSE(d.write_time.valid);
 }
 
-// The calendar fields of a time, as gmtime gives them, around the epoch,
-// leap days and the turn of 400-year eras.
-TEST_F(PosixLookupTest, CalendarFields)
+// The lookup gives a time as the system keeps it, around the epoch, leap
+// days and the turn of 400-year eras; the calendar of the Windows lookup
+// and of the years above reads it as gmtime does.
+TEST_F(PosixLookupTest, TimesAsTheSystemKeepsThem)
 {
     const time_t cases[] = {0, -1, 86399, 951782400 /* 2000-02-29 */, 951868800, 4107542400,
                             -11644473600 /* 1601-01-01 */, -62167219200 /* 0000-01-01 */,
@@ -139,17 +138,13 @@ TEST_F(PosixLookupTest, CalendarFields)
         ASSERT_EQ(stat(path.c_str(), &st), 0);
         if (st.st_mtime != t)
             continue;  // a file system that cannot hold it
-        struct tm want;
-        ASSERT_NE(gmtime_r(&t, &want), nullptr);
         PlatFindData d;
         ASSERT_EQ(PlatFindFirst(path.c_str(), &d), kPlatFound);
-        EXPECT_TRUE(d.write_time.valid) << t;
-        EXPECT_EQ(d.write_time.year, want.tm_year + 1900LL) << t;
-        EXPECT_EQ(d.write_time.month, want.tm_mon + 1) << t;
-        EXPECT_EQ(d.write_time.day, want.tm_mday) << t;
-        EXPECT_EQ(d.write_time.hour, want.tm_hour) << t;
-        EXPECT_EQ(d.write_time.minute, want.tm_min) << t;
-        EXPECT_EQ(d.write_time.second, want.tm_sec) << t;
+        EXPECT_EQ(d.write_time, t);
+        struct tm w;
+        ASSERT_NE(gmtime_r(&t, &w), nullptr);
+        EXPECT_EQ(UtcSeconds(w.tm_year + 1900LL, w.tm_mon + 1, w.tm_mday, w.tm_hour, w.tm_min,
+                             w.tm_sec), t);
     }
 }
 
@@ -459,34 +454,22 @@ TEST_F(PosixLookupTest, EachDirectoryOpenedOnce)
         PlatLookupCounts counts = {0, 0};
         PlatFindData d;
         const PlatLookup found = PlatFindFirstCounted((dir + "/" + c.pattern).c_str(), &d, &counts);
-        EXPECT_EQ(found == kPlatFound ? (int64_t)d.size_low : -1, c.size) << c.pattern;
+        EXPECT_EQ(found == kPlatFound ? (int64_t)d.size : -1, c.size) << c.pattern;
         EXPECT_EQ(counts.directory_opens, c.opens) << c.pattern;
     }
 }
 
-// The last component is what follows the last "/", trailing slashes set
-// aside, however long; a backslash is an ordinary byte.
+// The lookup reads the last component by "/" alone (the rule's own rows:
+// rules/paths_test.cpp).
 TEST_F(PosixLookupTest, LastComponentWild)
 {
-    const std::string long_name = "p\\" + std::string(250, 'q') + "/" + std::string(60, 'r');
     const struct {
-        std::string path;
+        const char *path;
         bool wild;
-    } cases[] = {
-        {"f*", true},
-        {"d*/f", false},
-        {"a\\b?/c", false},
-        {"a/b\\c?", true},
-        {"dd*/", true},
-        {"dd*//", true},
-        {"x/?/", true},
-        {long_name + "/f*", true},
-        {"/", false},
-        {"", false},
-    };
+    } cases[] = {{"a\\b?/c", false}, {"a/b\\c?", true}, {"dd*/", true}};
     for (const auto &c : cases) {
         PlatFindData d = {};
-        PlatFindFirst(c.path.c_str(), &d);
+        PlatFindFirst(c.path, &d);
         EXPECT_EQ(d.last_component_wild, c.wild) << c.path;
     }
 }
@@ -606,7 +589,7 @@ TEST_F(PosixLookupTest, OneFailingCall)
         PlatLookupCounts counts = {0, 0};
         const PlatLookup found = PlatFindFirstThrough(path.c_str(), &d, &counts, &calls);
         const int64_t size = found == kPlatLookupFailed ? kFailed
-                             : found == kPlatFound      ? (int64_t)d.size_low
+                             : found == kPlatFound      ? (int64_t)d.size
                                                         : -1;
         EXPECT_EQ(size, c.size) << row;
         if (found == kPlatLookupFailed) {

@@ -50,6 +50,7 @@ bool TtyTakeContinued();
 // hang-up brings.  Does not return.
 [[noreturn]] void TtyHangUp();
 
+// What TtyReadByte gives instead of a byte.
 enum {
     kInputNone = -1,        // no byte within the wait
     kInputEnd = -2,         // the terminal is gone

@@ -2,6 +2,8 @@
 #include "platform/win32/files.h"
 #include "platform/files.h"
 #include "platform/win32/utf16.h"
+#include "rules/calendar.h"
+#include "rules/paths.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -30,15 +32,6 @@ wchar_t *Prepend(wchar_t *at, const wchar_t *prefix)
     for (size_t i = 0; prefix[i]; i++)
         start[i] = prefix[i];
     return start;
-}
-
-// Whether the last component of a name as the system reads it (its full
-// form, or a \\?\ name as given: backslashes between the components)
-// holds a wildcard.
-bool LastComponentWild(const wchar_t *name)
-{
-    const wchar_t *last = wcsrchr(name, L'\\');
-    return wcspbrk(last ? last + 1 : name, L"*?") != nullptr;
 }
 
 // Whether an entry that a search found is the folder itself or its parent.
@@ -88,7 +81,9 @@ PlatLookup PlatFindFirst(const char *path, PlatFindData *data)
     const wchar_t *name = PlatLookupName(path, &b);
     if (!name)
         return kPlatNotFound;
-    data->last_component_wild = LastComponentWild(b.as_read);
+    // The last component of the name as the system reads it: its full
+    // form, or a \\?\ name as given.
+    data->last_component_wild = LastComponentWild(b.as_read, L"\\");
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(name, &found);
     if (search == INVALID_HANDLE_VALUE)
@@ -106,20 +101,11 @@ PlatLookup PlatFindFirst(const char *path, PlatFindData *data)
         }
     }
     SYSTEMTIME st;
-    PlatFileTime *w = &data->write_time;
-    if (FileTimeToSystemTime(&found.ftLastWriteTime, &st)) {
-        w->year = st.wYear;
-        w->month = st.wMonth;
-        w->day = st.wDay;
-        w->hour = st.wHour;
-        w->minute = st.wMinute;
-        w->second = st.wSecond;
-        w->valid = 1;
-    } else {
-        ZeroMemory(w, sizeof *w);
-    }
-    data->size_high = found.nFileSizeHigh;
-    data->size_low = found.nFileSizeLow;
+    data->write_time = FileTimeToSystemTime(&found.ftLastWriteTime, &st)
+                           ? UtcSeconds(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute,
+                                        st.wSecond)
+                           : kPlatNoDate;
+    data->size = (uint64_t)found.nFileSizeHigh << 32 | found.nFileSizeLow;
     FindClose(search);
     return kPlatFound;
 }

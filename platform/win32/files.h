@@ -6,6 +6,7 @@
 #include <stdint.h>
 #include <windows.h>
 
+// The lengths of a lookup's names, in UTF-16 units.
 enum {
     kPathUnits = 32768,  // the longest path Windows takes, terminator included
     kPrefixUnits = 8,    // room for "\\?\UNC\" before a full path
@@ -15,9 +16,9 @@ enum {
 // the long-path prefix in front; and which of the two shows the name as the
 // system reads it.
 struct LookupBuffers {
-    wchar_t given[kPathUnits];
-    wchar_t full[kPrefixUnits + kPathUnits];
-    const wchar_t *as_read;
+    wchar_t given[kPathUnits];                // the name as given, in UTF-16
+    wchar_t full[kPrefixUnits + kPathUnits];  // room for a prefix, then the full form
+    const wchar_t *as_read;                   // given or full + kPrefixUnits, or null
 };
 
 // The UTF-16 name that PlatFindFirst gives FindFirstFileW for a UTF-8 path,

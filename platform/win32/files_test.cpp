@@ -2,6 +2,7 @@
 #include "platform/win32/files.h"
 #include "platform/files.h"
 #include "platform/win32/utf16.h"
+#include "rules/calendar.h"
 
 #include <gtest/gtest.h>
 
@@ -61,13 +62,8 @@ TEST_F(Win32LookupTest, FindsFilesAndPatterns)
     Make("b.txt", 9, 2002);
     PlatFindData d;
     ASSERT_EQ(PlatFindFirst((dir + "\\b.txt").c_str(), &d), kPlatFound);
-    EXPECT_EQ(d.size_low, 9u);
-    EXPECT_EQ(d.write_time.year, 2002);
-    EXPECT_EQ(d.write_time.month, 6);
-    EXPECT_EQ(d.write_time.day, 15);
-    EXPECT_EQ(d.write_time.hour, 10);
-    EXPECT_EQ(d.write_time.minute, 20);
-    EXPECT_EQ(d.write_time.second, 30);
+    EXPECT_EQ(d.size, 9u);
+    EXPECT_EQ(d.write_time, UtcSeconds(2002, 6, 15, 10, 20, 30));
     EXPECT_EQ(PlatFindFirst((dir + "\\*.txt").c_str(), &d), kPlatFound);
     EXPECT_EQ(PlatFindFirst((dir + "\\*.none").c_str(), &d), kPlatNotFound);
     EXPECT_EQ(PlatFindFirst("", &d), kPlatNotFound);
@@ -83,8 +79,8 @@ TEST_F(Win32LookupTest, PatternsNeverMatchTheDotEntries)
     Make("sub\\c.txt", 3, 2003);
     for (const char *pattern : {"\\sub\\*", "\\sub\\?.txt", "\\sub\\*.*"}) {
         ASSERT_EQ(PlatFindFirst((dir + pattern).c_str(), &d), kPlatFound) << pattern;
-        EXPECT_EQ(d.size_low, 3u) << pattern;
-        EXPECT_EQ(d.write_time.year, 2003) << pattern;
+        EXPECT_EQ(d.size, 3u) << pattern;
+        EXPECT_EQ(d.write_time, UtcSeconds(2003, 6, 15, 10, 20, 30)) << pattern;
     }
     // A name without a wildcard is what it names, "." and all.
     ASSERT_EQ(PlatFindFirst(("\\\\?\\" + dir + "\\sub\\.").c_str(), &d), kPlatFound);
@@ -113,7 +109,7 @@ TEST_F(Win32LookupTest, WildcardInTheLastComponentAsTheSystemReadsIt)
         PlatFindData d;
         ASSERT_EQ(PlatFindFirst((dir + c.tail).c_str(), &d), kPlatFound) << c.tail;
         EXPECT_EQ(d.last_component_wild, c.wild) << c.tail;
-        EXPECT_EQ(d.size_low, 7u) << c.tail;
+        EXPECT_EQ(d.size, 7u) << c.tail;
     }
     PlatFindData d;
     ASSERT_EQ(PlatFindFirst(("\\\\?\\" + dir + "\\a*").c_str(), &d), kPlatFound);
@@ -128,8 +124,7 @@ TEST_F(Win32LookupTest, SixtyFourBitSize)
     Make("big", (4ll << 30) + 1, 2001);
     PlatFindData d;
     ASSERT_EQ(PlatFindFirst((dir + "\\big").c_str(), &d), kPlatFound);
-    EXPECT_EQ(d.size_high, 1u);
-    EXPECT_EQ(d.size_low, 1u);
+    EXPECT_EQ(d.size, (4ull << 30) + 1);
 }
 
 TEST(Win32Zone, TzThatTheRuntimeReads)
@@ -288,7 +283,7 @@ protected:
     static int64_t SizeFound(const std::string &path)
     {
         PlatFindData d;
-        return PlatFindFirst(path.c_str(), &d) == kPlatFound ? (int64_t)d.size_low : -1;
+        return PlatFindFirst(path.c_str(), &d) == kPlatFound ? (int64_t)d.size : -1;
     }
 };
 

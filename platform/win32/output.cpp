@@ -9,6 +9,7 @@
 // lacks, as the bytes of any Windows program's output would be.
 #include "platform/output.h"
 #include "platform/win32/utf16.h"
+#include "rules/utf8.h"
 
 #include <io.h>
 #include <stdio.h>
@@ -79,7 +80,7 @@ bool WriteWide(HANDLE console, WideOutput *out, int32_t length)
     int32_t used = 0;
     for (int32_t i = 0; i < length;) {
         uint32_t code = 0;
-        const int32_t n = DecodeUtf8(out->text + i, length - i, &code);
+        const int32_t n = DecodeUtf8(out->text + i, (size_t)(length - i), true, &code);
         if (console && code == '\n')
             out->units[used++] = L'\r';
         used += EncodeUtf16(code, out->units + used);

@@ -3,6 +3,8 @@
 // would then name another file or none.
 #include "platform/win32/utf16.h"
 
+#include "rules/utf8.h"
+
 namespace {
 
 bool IsHighSurrogate(uint32_t unit)
@@ -13,11 +15,6 @@ bool IsHighSurrogate(uint32_t unit)
 bool IsLowSurrogate(uint32_t unit)
 {
     return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-bool IsContinuation(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
 }
 
 // The UTF-8 length of a code point.
@@ -73,40 +70,6 @@ int32_t Utf16ToUtf8(const wchar_t *text, char *out, int32_t size)
     return used;
 }
 
-int32_t DecodeUtf8(const char *text, int32_t length, uint32_t *code)
-{
-    if (length <= 0)
-        return 0;
-    const unsigned char lead = (unsigned char)text[0];
-    int32_t n;
-    uint32_t value;
-    uint32_t least;  // the smallest code point of that length: no overlong forms
-    if (lead < 0x80) {
-        *code = lead;
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        n = 2, value = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        n = 3, value = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        n = 4, value = lead & 0x07, least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (length < n)
-        return 0;
-    for (int32_t i = 1; i < n; i++) {
-        if (!IsContinuation((unsigned char)text[i]))
-            return 0;
-        value = (value << 6) | ((unsigned char)text[i] & 0x3F);
-    }
-    if (value < least || value > 0x10FFFF)
-        return 0;
-    *code = value;
-    return n;
-}
-
 int32_t EncodeUtf16(uint32_t code, wchar_t *out)
 {
     if (code < 0x10000) {
@@ -127,7 +90,7 @@ int32_t Utf8ToUtf16(const char *text, wchar_t *out, int32_t size)
     int32_t used = 0;
     for (int32_t i = 0; i < length;) {
         uint32_t code;
-        const int32_t n = DecodeUtf8(text + i, length - i, &code);
+        const int32_t n = DecodeUtf8(text + i, (size_t)(length - i), true, &code);
         if (n == 0)
             return -1;
         if (used + (code < 0x10000 ? 1 : 2) >= size)
@@ -154,7 +117,7 @@ bool IsUtf8(const char *text, int32_t length)
 {
     uint32_t code;
     for (int32_t i = 0; i < length;) {
-        const int32_t n = DecodeUtf8(text + i, length - i, &code);
+        const int32_t n = DecodeUtf8(text + i, (size_t)(length - i), true, &code);
         if (n == 0)
             return false;
         i += n;
@@ -166,7 +129,7 @@ void ReplaceSurrogates(char *text, int32_t length)
 {
     for (int32_t i = 0; i < length;) {
         uint32_t code;
-        const int32_t n = DecodeUtf8(text + i, length - i, &code);
+        const int32_t n = DecodeUtf8(text + i, (size_t)(length - i), true, &code);
         if (n == 0) {
             i++;
             continue;

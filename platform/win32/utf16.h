@@ -18,11 +18,6 @@ int32_t Utf16ToUtf8(const wchar_t *text, char *out, int32_t size);
 // text is not UTF-8 or does not fit.
 int32_t Utf8ToUtf16(const char *text, wchar_t *out, int32_t size);
 
-// Reads the character that starts at text (length bytes available) into
-// *code, a lone surrogate included.  Returns the bytes it takes, 0 when
-// they are not a UTF-8 sequence (overlong, beyond U+10FFFF or cut short).
-int32_t DecodeUtf8(const char *text, int32_t length, uint32_t *code);
-
 // Writes the code point as one or two UTF-16 units; returns how many.
 int32_t EncodeUtf16(uint32_t code, wchar_t *out);
 

@@ -68,17 +68,9 @@ TEST(Utf16, NotUtf8)
     }
 }
 
-TEST(Utf16, DecodesOneCharacterAtATime)
+// Reading UTF-8 is tested with the rule (rules/utf8_test.cpp).
+TEST(Utf16, EncodesOneCodePoint)
 {
-    uint32_t code = 0;
-    EXPECT_EQ(DecodeUtf8("A", 1, &code), 1);
-    EXPECT_EQ(code, 0x41u);
-    EXPECT_EQ(DecodeUtf8("\xd1\x91z", 3, &code), 2);
-    EXPECT_EQ(code, 0x451u);
-    EXPECT_EQ(DecodeUtf8("\xf0\x9f\x98\x80", 4, &code), 4);
-    EXPECT_EQ(code, 0x1f600u);
-    EXPECT_EQ(DecodeUtf8("\xf0\x9f\x98\x80", 3, &code), 0);  // only three bytes to read
-    EXPECT_EQ(DecodeUtf8("", 0, &code), 0);
     wchar_t units[2];
     EXPECT_EQ(EncodeUtf16(0x1f600, units), 2);
     EXPECT_EQ(units[0], (wchar_t)0xd83d);
