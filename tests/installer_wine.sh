@@ -75,13 +75,24 @@ printf 12 >a
 printf 1 >b
 
 # ---- Wine -------------------------------------------------------------------
-# Every program's output goes to files: the wine server outlives it.
-wcon() {  # a console program of the prefix's own (reg, cmd): its output in w.out
-    timeout -k 5 300 "${console[@]}" "$@" </dev/null >w.out 2>w.err
+# Every program's output goes to files, w.out and w.err: the wine server
+# outlives it.  Wine itself can fail to start a program on a busy machine;
+# it then says so in lines of its own, and the program never ran: such a
+# run is tried again, twice.
+wine_lines='^(wine: |wine client error|wineserver: )'
+wine_try() {  # COMMAND...
+    local attempt rc
+    for attempt in 1 2 3; do
+        timeout -k 5 300 "$@" </dev/null >w.out 2>w.err
+        rc=$?
+        [ $rc != 0 ] && [ ! -s w.out ] && grep -q -E "$wine_lines" w.err || return $rc
+        echo "   Wine failed to run $(printf "%.100s" "$*") (attempt $attempt): $(grep -m1 -E "$wine_lines" w.err)"
+        sleep 1
+    done
+    return $rc
 }
-w32() {  # a 32-bit one (the installer), natively or emulated
-    timeout -k 5 300 "${run32[@]}" "$wine32" "$@" </dev/null >w.out 2>w.err
-}
+wcon() { wine_try "${console[@]}" "$@"; }       # a console program of the prefix's own (reg, cmd)
+w32() { wine_try "${run32[@]}" "$wine32" "$@"; }  # a 32-bit one (the installer)
 unix_path() {  # C:\x\y -> the file in the prefix
     local p=${1//\\//}
     echo "$WINEPREFIX/drive_c/${p#[Cc]:/}"
@@ -134,7 +145,10 @@ machine_entry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pairvex'
 export_key() {  # KEY FILE: the key as reg export writes it, every byte of its values
     local f=$work/$2
     rm -f "$f"
-    wcon reg export "$1" "Z:${f//\//\\}" /y && [ -f "$f" ] || echo "(no key)" >"$f"
+    if ! wcon reg export "$1" "Z:${f//\//\\}" /y || [ ! -f "$f" ]; then
+        fail "reg export $1" "$(cat w.out w.err)"
+        echo "(not exported)" >"$f"
+    fi
 }
 # path_in FILE: "TYPE VALUE" of the Path value in an export, or "none".
 path_in() {
