@@ -476,9 +476,11 @@ tm send-keys Escape
 wait_until row_is 14 "PROMPT>"
 
 # Started in the background of a subshell, out of the shell's job control:
-# the help never draws over the shell's screen.
+# the help never draws over the shell's screen.  It starts once the
+# subshell has ended and the shell has the terminal back: before that its
+# group is still the terminal's foreground.
 shell bash
-tm send-keys "clear; ($prog /? &); sleep 1; echo after-subshell" Enter
+tm send-keys "clear; (sh -c 'sleep 1; exec $prog /?' &); sleep 3; echo after-subshell" Enter
 wait_until shows '^after-subshell$'
 if grep -q -F -e "$header" -e "-- More" "$work/screen"; then
     fail "(pairvex /? &): drawn over the shell's screen"
