@@ -264,18 +264,26 @@ page_is() {
     while [ "$(wc -l <"$work/page")" -lt "$4" ]; do echo >>"$work/page"; done
     cmp -s "$work/page" "$work/screen"
 }
-start "$prog /?" 40 12
-starts=(0 6 13 20 27 34 36)  # where the pages start; 36: the End prompt
-for ((k = 0; k + 1 < ${#starts[@]}; k++)); do
-    first=${starts[k]} end_line=${starts[k + 1]}
-    prompt=$more
-    [ "$end_line" = 36 ] && prompt=$end
-    expect "40x12: lines $((first + 1)) to $end_line whole, then the prompt" \
-        wait_until page_is "$first" "$end_line" 40 12 "$prompt"
-    tm send-keys NPage
-done
-tm send-keys Escape
-wait_until exited
+# pages_whole COLUMNS ROWS START...: the help in that window, page after
+# page with PgDn, each from its first line whole, then its prompt; START
+# lists where the pages start, 36 being the End prompt; then Esc.
+pages_whole() {
+    local columns=$1 rows=$2 k first end_line prompt
+    shift 2
+    local starts=("$@")
+    start "$prog /?" "$columns" "$rows"
+    for ((k = 0; k + 1 < ${#starts[@]}; k++)); do
+        first=${starts[k]} end_line=${starts[k + 1]}
+        prompt=$more
+        [ "$end_line" = 36 ] && prompt=$end
+        expect "${columns}x$rows: lines $((first + 1)) to $end_line whole, then the prompt" \
+            wait_until page_is "$first" "$end_line" "$columns" "$rows" "$prompt"
+        tm send-keys NPage
+    done
+    tm send-keys Escape
+    wait_until exited
+}
+pages_whole 40 12 0 6 13 20 27 34 36
 exit_is 0 "40x12"
 
 # Two rows: the header bar alone is a page, then each line.
@@ -307,18 +315,7 @@ wait_until exited
 
 # The More prompt wrapped onto three rows or more: each page leaves room
 # for all of them, so it shows from its first row, the header bar's too.
-start "$prog /?" 22 24
-starts=(0 10 19 28 36)
-for ((k = 0; k + 1 < ${#starts[@]}; k++)); do
-    first=${starts[k]} end_line=${starts[k + 1]}
-    prompt=$more
-    [ "$end_line" = 36 ] && prompt=$end
-    expect "22x24: lines $((first + 1)) to $end_line whole, then the prompt" \
-        wait_until page_is "$first" "$end_line" 22 24 "$prompt"
-    tm send-keys NPage
-done
-tm send-keys Escape
-wait_until exited
+pages_whole 22 24 0 10 19 28 36
 start "$prog /?" 10 24
 expect "10x24: the header bar and two lines whole, then the prompt" wait_until page_is 0 3 10 24 "$more"
 tm send-keys NPage
