@@ -53,16 +53,26 @@ Walk WalkArguments(int argc, const char *const *argv, bool slash_names_are_files
     Options &opts = walk.options;
     int16_t mode_flag[kModeCount] = {0, 0, 0, 1, 0};
     int names = 0;
+    bool switches_ended = false;  // a "--" came (long_options only)
 
     for (int n = 1; n < argc; n++) {
         const char *arg = argv[n];
-        if (long_options && (strcmp(arg, "--help") == 0 || strcmp(arg, "--version") == 0)) {
-            walk.result = arg[2] == 'h' ? kWalkHelp : kWalkVersion;
-            return walk;
+        if (long_options && !switches_ended) {
+            if (strcmp(arg, "--help") == 0 || strcmp(arg, "--version") == 0) {
+                walk.result = arg[2] == 'h' ? kWalkHelp : kWalkVersion;
+                return walk;
+            }
+            // As every command there: what follows "--" is a name, whatever
+            // it begins with.
+            if (strcmp(arg, "--") == 0) {
+                switches_ended = true;
+                continue;
+            }
         }
         const bool dash = arg[0] == '-';
         const SwitchId sw = dash || arg[0] == '/' ? FindSwitch(arg) : kSwNone;
-        const bool is_name = !dash && (arg[0] != '/' || (slash_names_are_files && sw == kSwNone));
+        const bool is_name = switches_ended ||
+            (!dash && (arg[0] != '/' || (slash_names_are_files && sw == kSwNone)));
         if (is_name) {
             if (names == 2) {
                 walk.result = kWalkTooMany;
@@ -99,8 +109,8 @@ Walk WalkArguments(int argc, const char *const *argv, bool slash_names_are_files
     return walk;
 }
 
-void ReportTooMany()
+void ReportTooMany(bool unix_help)
 {
     OutPrintf("Too many parameters");
-    OutPrintf("%s", ": use Pairvex /? for help\n");
+    OutPrintf("%s", unix_help ? ": use pairvex --help for help\n" : ": use Pairvex /? for help\n");
 }

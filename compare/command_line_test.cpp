@@ -165,13 +165,16 @@ TEST(WalkArguments, SlashNamesAsFiles)
 }
 
 // With long_options (Linux), "--help" asks for the help and "--version" for
-// the version, spelt exactly so; without, both are unknown switches.
+// the version, spelt exactly so, and "--" ends the switches; without, all
+// three are unknown switches.
 TEST(WalkArguments, LongOptions)
 {
     struct Case {
         std::vector<std::string> args;
         bool rule;
         WalkResult result;
+        const char *file1 = nullptr;  // checked where given
+        const char *file2 = nullptr;
     } cases[] = {
         {{"--help"}, 1, kWalkHelp},
         {{"--version"}, 1, kWalkVersion},
@@ -184,10 +187,40 @@ TEST(WalkArguments, LongOptions)
         {{"--help", "a", "b"}, 0, kWalkCompare},
         {{"--version", "a", "b"}, 0, kWalkCompare},
         {{"--help"}, 0, kWalkTooFew},
+        // After "--" everything is a name: dashes, slashes, "--help", "--".
+        {{"--", "-c.txt", "a.txt"}, 1, kWalkCompare, "-c.txt", "a.txt"},
+        {{"/v", "--", "/V", "-"}, 1, kWalkCompare, "/V", "-"},
+        {{"--", "--help", "--"}, 1, kWalkCompare, "--help", "--"},
+        {{"--", "--version", "/?"}, 1, kWalkCompare, "--version", "/?"},
+        {{"a", "--", "-b", "-c"}, 1, kWalkTooMany},
+        {{"a", "--", "/date", "/v"}, 1, kWalkTooMany},
+        {{"--", "-x"}, 1, kWalkTooFew},
+        // Without long_options "--" is an unknown switch, and so is "-c.txt".
+        {{"--", "-c.txt", "a.txt", "b.txt"}, 0, kWalkCompare, "a.txt", "b.txt"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(Walked(c.args, 1, c.rule).result, c.result)
-            << ::testing::PrintToString(c.args) << " rule " << c.rule;
+    for (const Case &c : cases) {
+        const Walked w(c.args, 1, c.rule);
+        EXPECT_EQ(w.result, c.result) << ::testing::PrintToString(c.args) << " rule " << c.rule;
+        if (c.file1) {
+            EXPECT_STREQ(w.file1, c.file1) << ::testing::PrintToString(c.args);
+            EXPECT_STREQ(w.file2, c.file2) << ::testing::PrintToString(c.args);
+        }
+    }
+}
+
+// A third name's message names the help as the system's users ask for it.
+TEST(PairvexMain, TooManyNamesTheHelpOfItsSystem)
+{
+    for (bool unix_help : {false, true}) {
+        Fake<FakeConventions> conventions;
+        Fake<FakeOutput> output;
+        conventions.unix_help = unix_help;
+        char program[] = "pairvex", a[] = "a", b[] = "b", c[] = "c";
+        char *argv[] = {program, a, b, c, nullptr};
+        EXPECT_EQ(PairvexMain(4, argv), 3);
+        EXPECT_EQ(output.out, unix_help ? "Too many parameters: use pairvex --help for help\n"
+                                        : "Too many parameters: use Pairvex /? for help\n");
+    }
 }
 
 // The whole command shows the help of the system it runs on: the batch

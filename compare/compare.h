@@ -47,12 +47,15 @@ struct Walk {
 // Stops at a help switch or at a third file name.  A switch begins with
 // "/" or "-".  slash_names_are_files: an unknown "/..." argument is a file
 // name.  long_options: "--help" is a help switch and "--version" asks for
-// the version (exactly so spelt); otherwise both are unknown switches.
+// the version (exactly so spelt), and every argument after the first "--"
+// is a name; otherwise all three are unknown switches.
 Walk WalkArguments(int argc, const char *const *argv, bool slash_names_are_files,
                    bool long_options);
 
-// Writes the message for a third file name; the run then ends with code 3.
-void ReportTooMany();
+// Writes the message for a third file name, naming the help as this
+// system's users ask for it (unix_help: "pairvex --help"; else
+// "Pairvex /?"); the run then ends with code 3.
+void ReportTooMany(bool unix_help);
 
 // The whole command: walks the arguments (entry 0 is the program's path)
 // and acts on the result: the help, the version, the message for a third

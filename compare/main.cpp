@@ -47,7 +47,7 @@ int PairvexMain(int argc, char **argv)
         ShowSystemHelp();
         return EndOfText(kOutcomeNotFound);
     case kWalkTooMany:
-        ReportTooMany();
+        ReportTooMany(PlatUnixHelp());
         return kOutcomeNotFound;
     case kWalkVersion:
         OutPrintf("pairvex %s\n", PAIRVEX_VERSION);

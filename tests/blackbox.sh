@@ -22,6 +22,9 @@ trap 'chmod -R u+rwx "$work"; rm -rf "$work" $far $reachable' EXIT
 cd "$work" || exit 1
 chmod 755 "$work"
 [ $windows = 1 ] && CRLF=1  # every "\n" arrives as "\r\n"
+# A third name's message names the help as each system's users ask for it.
+too_many='Too many parameters: use pairvex --help for help\n'
+[ $windows = 1 ] && too_many='Too many parameters: use Pairvex /? for help\n'
 
 run() { run_on "$runner" "$prog" "$@"; }
 
@@ -82,7 +85,7 @@ check "file1 missing" 3 'File nope not found\n' nope small /v /debug /crlf
 check "file2 missing" 3 'File nope not found\n' small nope
 check "both missing" 3 'File nope1 not found\n' nope1 nope2
 check "empty name" 3 'File  not found\n' '' small
-check "too many" 3 'Too many parameters: use Pairvex /? for help\n' small same5 big /?
+check "too many" 3 "$too_many" small same5 big /?
 check "percent names" 2 'File %s (1) is smaller than %n (2) (2)\n' '%s' '%n' /v
 check "long path" 3 "File $longname not found\n" "$longname" small
 check "pattern has size 0" 2 '2' 's*' big
@@ -91,7 +94,7 @@ check "directory" 2 'File sub has an older date than small (2)\n' sub small /dat
 many=(small same5); for i in $(seq 1 98); do many+=(/v); done
 check "100 arguments, 98 switches" 0 'File small and same5 are the same size (5) (0)\n' "${many[@]}"
 many=(); for i in $(seq 1 100); do many+=("name$i"); done
-check "100 names" 3 'Too many parameters: use Pairvex /? for help\n' "${many[@]}"
+check "100 names" 3 "$too_many" "${many[@]}"
 check "unknown switches ignored" 0 '0' -x small -help same5 -
 
 # Standard output that cannot be written still leaves the verdict.
@@ -134,6 +137,12 @@ if [ $windows = 0 ]; then
     else
         echo "skip: no tmpfs that keeps 64-bit times"
     fi
+    # After "--" every argument is a name, whatever it begins with.
+    printf 123 >-c.txt
+    check "names after --" 2 'File -c.txt (3) is smaller than small (5) (2)\n' /v -- -c.txt small
+    check "a switch's spelling after --" 3 'File /v not found\n' /v -- -c.txt /v
+    check "--help after --" 3 'File --help not found\n' -- -c.txt --help
+    check "absolute paths after --" 0 '0' -- "$work/small" "$work/same5"
     check "absolute paths" 0 'File '"$work"'/small and '"$work"'/same5 are the same size (5) (0)\n' "$work/small" "$work/same5" /v
     check "root directory" 0 '0' / / /date
     check "name not in UTF-8" 0 'File \xff\xfe and small have the same date (0)\n' $'\xff\xfe' small /date /v
