@@ -65,7 +65,7 @@ else()
   add_custom_command(OUTPUT changelog.gz
     COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/changelog > changelog.gz
     DEPENDS ${CMAKE_BINARY_DIR}/changelog)
-  add_custom_target(changelog ALL DEPENDS changelog.gz)
+  add_custom_target(changelog_gz ALL DEPENDS changelog.gz)
   install(FILES doc/copyright ${CMAKE_BINARY_DIR}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/pairvex)
   set(CPACK_GENERATOR DEB)
