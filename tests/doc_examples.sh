@@ -85,8 +85,10 @@ extract() {
         ;;
     esac
 }
+declare -A doc_dir  # a document's name: the folder it stands in
 for doc in "$@"; do
     [ -f "$doc" ] || { fail "no document $doc"; continue; }
+    doc_dir[$(basename "$doc")]=$(cd "$(dirname "$doc")" && pwd)
     extract "$doc"
 done
 
@@ -345,6 +347,31 @@ run_transcript() {  # NAME FILE
     fi
 }
 
+# A set-up command that builds the program and then runs it ends with
+# status 0 on a working build, so that a script with "set -e" reads the
+# set-up as done: its last step is run as printed, in the document's
+# folder's files.
+run_setup_step() {  # NAME BLOCK
+    local name=$1 block=$2 dir="$work/setup" step rc
+    step=$(grep -E '(^|[;&|[:space:]])scripts/build\.sh.*&&' "$block" | tail -1 | sed 's/.*&&[[:space:]]*//')
+    case $step in */pairvex* | pairvex*) ;; *) return ;; esac
+    rm -rf "$dir"
+    mkdir "$dir"
+    # The files it names, from the document's folder.
+    for f in "${doc_dir[${name%%:*}]}"/*; do
+        [ -f "$f" ] && ln -s "$f" "$dir/"
+    done
+    printf '%s\n' "$step" >"$work/commands"
+    link_program_paths "$work/commands" "$dir"
+    (cd "$dir" && clean_env bash --norc --noprofile "$work/commands" >"$work/got" 2>&1 </dev/null)
+    rc=$?
+    if [ $rc = 0 ] && [ -s "$work/got" ]; then
+        ok "$name: the set-up's last step ends with 0: $(head -1 "$work/got")"
+    else
+        fail "$name: the set-up's last step ($step)" "exit $rc, printed '$(head -2 "$work/got" | tr '\n' '|')'"
+    fi
+}
+
 run_shell() {  # SHELL BLOCK DIR
     (cd "$3" && clean_env "${names_env[@]}" "$1" -c "$(cat "$2")" </dev/null)
 }
@@ -371,6 +398,7 @@ for block in "$work"/blocks/*; do
     case $kind in
     instructions | synopsis)
         echo "not an example of use, $kind: $name"
+        [ $windows = 0 ] && [ $kind = instructions ] && run_setup_step "$where" "$block"
         ;;
     transcript)
         if [ $windows = 1 ]; then echo "run by the Linux build: $name"; continue; fi
