@@ -280,22 +280,6 @@ void ResizeKeeping(FakeScreen &s, Window to)
     s.wrap_pending = false;
 }
 
-// At each arrival, the resizes typed before the key that arrives.
-size_t g_next_key;
-void AtArrival(size_t)
-{
-    Window to = {0, 0};
-    while (g_next_key < g_keys.size() && g_keys[g_next_key].kind == Key::kResize)
-        to = g_keys[g_next_key++].window;
-    if (to.columns) {
-        g_resize_at_call.push_back(FakeInstalled<FakeConsoleApi>().calls.size());
-        g_windows.push_back(to);
-        ResizeKeeping(FakeInstalled<FakeScreen>(), to);
-    }
-    if (g_next_key < g_keys.size())
-        g_next_key++;  // the key itself
-}
-
 std::string g_case;  // the case, as it is printed
 
 [[noreturn]] void Fail(const std::string &what, const FakeScreen *s = nullptr)
@@ -375,6 +359,36 @@ void CheckWait(const char *const *lines, const Wait &wait, const FakeScreen &s, 
         Fail(at + ": the page drawn on a cleared screen does not start at its top", &s);
 }
 
+// The model's waits, the lines, and the waits seen so far.
+std::vector<Wait> g_waits;
+const char *const *g_lines;
+size_t g_arrivals;
+
+// At each arrival: the screen as the key is awaited, checked against the
+// model's wait, and dropped (the screens of a long run are large); then
+// the resizes typed before the key.
+size_t g_next_key;
+void AtArrival(size_t)
+{
+    FakeKeyboard &keyboard = FakeInstalled<FakeKeyboard>();
+    const size_t n = g_arrivals++;
+    if (n >= g_waits.size())
+        Fail("the pager waits for a key after the model's last wait (" +
+             std::to_string(g_waits.size()) + ")", &keyboard.screens.back());
+    CheckWait(g_lines, g_waits[n], keyboard.screens.back(), n);
+    keyboard.screens.clear();
+    Window to = {0, 0};
+    while (g_next_key < g_keys.size() && g_keys[g_next_key].kind == Key::kResize)
+        to = g_keys[g_next_key++].window;
+    if (to.columns) {
+        g_resize_at_call.push_back(FakeInstalled<FakeConsoleApi>().calls.size());
+        g_windows.push_back(to);
+        ResizeKeeping(FakeInstalled<FakeScreen>(), to);
+    }
+    if (g_next_key < g_keys.size())
+        g_next_key++;  // the key itself
+}
+
 // The cursor moves stay in the window in force when each was made.
 void CheckMoves(const FakeConsoleApi &api, Window first)
 {
@@ -449,26 +463,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             keyboard.typed_later.push_back({});
     }
     g_next_key = 0;
+    g_arrivals = 0;
     g_resize_at_call.clear();
     g_windows.clear();
+    g_lines = lines;
+    const bool paged = HoldsAPage(lines, start);
+    g_waits = paged ? Model(lines, start, g_keys) : std::vector<Wait>();
     keyboard.at_arrival = AtArrival;
 
     ShowHelp(lines, kLines, kHelpHeaderAttr);
 
-    if (!HoldsAPage(lines, start)) {
+    if (!paged) {
         std::string plain;
         for (int i = 0; i < kLines; i++)
             plain += std::string(lines[i]) + "\n";
-        if (output.out != plain || !keyboard.screens.empty())
+        if (output.out != plain || g_arrivals != 0)
             Fail("a window too small for a page did not get the plain help");
         return 0;
     }
-    const std::vector<Wait> waits = Model(lines, start, g_keys);
-    if (keyboard.screens.size() != waits.size())
-        Fail("the pager waited for " + std::to_string(keyboard.screens.size()) +
-             " keys; the model for " + std::to_string(waits.size()));
-    for (size_t n = 0; n < waits.size(); n++)
-        CheckWait(lines, waits[n], keyboard.screens[n], n);
+    if (g_arrivals != g_waits.size())
+        Fail("the pager waited for " + std::to_string(g_arrivals) + " keys; the model for " +
+             std::to_string(g_waits.size()));
     CheckMoves(console_api, start);
     return 0;
 }
