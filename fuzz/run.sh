@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-120}
 out=build/fuzz
-targets=(walk text keys)
+targets=(walk text keys names layout)
 CC=clang CXX=clang++ cmake -S . -B "$out" -DPAIRVEX_FUZZ=ON -DPAIRVEX_TESTS=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$out" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"

@@ -47,10 +47,13 @@ int32_t ItemRows(const char *const *lines, int count, int i, Window w)
     return i < count ? ScreenRowsOf(LineLength(lines, i), w.columns) : 1;
 }
 
-// The rows the More prompt takes, wrapped at the window's width.
+// The rows the More prompt takes, wrapped at the window's width, with the
+// cursor after it: a prompt that fills its last row puts the cursor on the
+// next one on a console that goes on at once, and that row must be in the
+// window too, or the page's first row scrolls away before the key.
 int32_t MoreRows(Window w)
 {
-    return ScreenRowsOf(kMoreLength, w.columns);
+    return ScreenRowsOf(kMoreLength + 1, w.columns);
 }
 
 // The rows a page may fill: the window less the More prompt's rows, and

@@ -415,6 +415,9 @@ const Layout kLayouts[] = {
     // room for all of them.
     {22, 24, {0, 10, 21, 31}, {0, 10, 19, 28}},
     {10, 24, {0, 3, 9, 16, 21, 26, 31, 35}, {0, 3, 7, 13, 17, 21, 26, 29, 35}},
+    // The More prompt fills its three rows: the cursor after it takes a
+    // fourth, where a console goes on at once.
+    {15, 25, {0, 5, 16, 24, 31}, {0, 4, 13, 20, 27, 35}},
     {20, 7, {0, 1, 2, 3, 4, 5, 8, 10, 11, 13, 16, 18, 19, 21, 22, 25, 26, 27, 28, 30, 31, 32,
              33, 34, 35, 36},
      {0, 1, 2, 3, 4, 5, 8, 10, 11, 13, 14, 16, 18, 19, 21, 22, 23, 26, 27, 28, 29, 31, 32, 35,
@@ -622,8 +625,8 @@ TEST_F(PagerTest, ShowHelpSetsTheTitleAndReturns)
 }
 
 // The help is paged only where a page shows whole: a window that cannot
-// show the More prompt and the tallest line above it (the header bar, 79
-// wide, wrapped) gets the plain lines, at once.
+// show the More prompt, the cursor after it, and the tallest line above it
+// (the header bar, 79 wide, wrapped) gets the plain lines, at once.
 TEST_F(PagerTest, WindowTooSmallForAPage)
 {
     const struct {
@@ -632,6 +635,9 @@ TEST_F(PagerTest, WindowTooSmallForAPage)
     } cases[] = {
         {80, 1, false}, {80, 2, true},  {20, 6, false}, {20, 7, true},
         {10, 12, false}, {10, 13, true}, {1, 200, true}, {1, 123, false},
+        // A prompt that fills its last row: the cursor after it takes a
+        // row more, where a console goes on at once.
+        {45, 3, false}, {45, 4, true}, {15, 9, false}, {15, 10, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));

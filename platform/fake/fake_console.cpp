@@ -234,6 +234,7 @@ bool PlatSetCursorPosition(PlatHandle handle, int32_t x, int32_t y)
         return false;
     c.x = x;
     c.y = y;
+    c.wrap_pending = false;  // a move ends a wrap that was waiting, as on a terminal
     return true;
 }
 

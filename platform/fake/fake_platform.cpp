@@ -200,6 +200,8 @@ bool FakeArriveNextKeys()
     keyboard.screens.push_back(screen ? *screen : FakeScreen());
     keyboard.prompts_at_waits.push_back(pager ? pager->prompt_showing : 0);
     keyboard.titles_at_waits.push_back(title ? title->text : "");
+    if (keyboard.at_arrival)
+        keyboard.at_arrival(keyboard.screens.size() - 1);
     for (int k : keyboard.typed_later.front())
         keyboard.keys.push_back(k);
     keyboard.typed_later.pop_front();

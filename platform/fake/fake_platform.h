@@ -161,6 +161,10 @@ struct FakeKeyboard {
     std::vector<FakeScreen> screens;         // the installed screen at each arrival
     std::vector<int32_t> prompts_at_waits;   // FakePagerScreen::prompt_showing then
     std::vector<std::string> titles_at_waits;  // the installed title then
+    // Called at each arrival (n counts them from 0), once the screen is
+    // kept and before the keys wait: a test changes the world there, as a
+    // user who resizes the window before pressing the key.
+    void (*at_arrival)(size_t n) = nullptr;
 
     // The keys wait from the start.
     void TypeAhead(const std::vector<ScreenKey> &ahead);
