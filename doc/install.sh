@@ -6,6 +6,7 @@
 # ~/.local, needs no root.
 #   ./install.sh [--prefix DIR] [--uninstall]
 set -eu
+umask 022  # folders it makes are readable by all, whatever the caller's umask
 here=$(cd "$(dirname "$0")" && pwd)
 prefix=${PREFIX:-/usr/local}
 uninstall=0
