@@ -163,9 +163,13 @@ check_install() {  # UNPACKED
         [ $rc = 1 ] && [ -z "$(find "$locked" -type f)" ] && echo "$out" | grep -q 'PREFIX=\$HOME/.local' &&
             ok "$arch: install.sh refuses a prefix the user cannot write, and says what to do" ||
             fail "$arch: install.sh into a prefix the user cannot write" "exit $rc: $out"
-        # No prefix: /usr/local, here an empty tmpfs of a namespace's own.
+        # No prefix: /usr/local, here an empty tmpfs of a namespace's own
+        # that anyone may write, and the user who installs can write no
+        # other folder of the system (a wrong default fails, harmlessly).
         out=$(unshare --mount --propagation private sh -c \
-            'mount -t tmpfs none /usr/local && "$1" >/dev/null && cd /usr/local && find . -type f | sed "s|^\./||" | sort' \
+            'mount -t tmpfs -o mode=0777 none /usr/local &&
+             setpriv --reuid=nobody --regid=nogroup --clear-groups env -i PATH=/usr/bin:/bin "$1" >/dev/null &&
+             cd /usr/local && find . -type f | sed "s|^\./||" | sort' \
             - "$unpacked/install.sh" 2>&1)
         [ -n "$listed" ] && [ "$out" = "$listed" ] && ok "$arch: install.sh installs into /usr/local by default" ||
             fail "$arch: install.sh without a prefix" "$out"
