@@ -3,7 +3,8 @@
 # build's "packages" target is run, then
 # - SHA256SUMS lists the .deb, the RPM and the tarball, and checks;
 # - the static tarball holds its files, owned by root; its program has no
-#   interpreter and no dynamic section, and runs in a private user and
+#   interpreter and no dynamic section, opens no file but the names it
+#   compares and the zone (strace), and runs in a private user and
 #   mount namespace chrooted into a folder that holds only it and the
 #   fixtures (and, for arm64, the emulator): verdicts, the help to a file
 #   and a missing name give the bytes and exit codes of the build's
@@ -84,6 +85,21 @@ check_tarball() {  # BUILD TARBALL
         fail "$arch: tarball's pairvex is statically linked" "$(readelf -d "$prog" | head -5)"
     else
         ok "$arch: tarball's pairvex is statically linked (no interpreter, no dynamic section)"
+    fi
+
+    # What it opens or looks at in a UTF-8 locale, traced (natively): the
+    # names it compares, the zone (/etc/localtime) and its own path, which
+    # the C library asks for; no user database, locale, character set or
+    # shared library.
+    if [ -z "$runner" ]; then
+        local opened
+        opened=$(cd "$work" && for args in "a b /date /v" "a b /time" "/?" "a"; do
+            env -i LANG=C.UTF-8 LC_ALL=C.UTF-8 strace -qq -e trace=%file -o "$work/trace" "$prog" $args \
+                >/dev/null 2>&1
+            grep -v '^execve(' "$work/trace"; done |
+            sed -n 's/^[a-z0-9_]*([^"]*"\([^"]*\)".*/\1/p' | sort -u | grep -vxE 'a|b|/etc/localtime|/proc/self/exe')
+        [ -z "$opened" ] && ok "$arch: the static program opens only the names it compares and the zone" ||
+            fail "$arch: the static program also opens" "$(echo $opened)"
     fi
 
     # An empty root: the program, the fixtures, and for arm64 the emulator.
