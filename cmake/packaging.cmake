@@ -1,5 +1,6 @@
 # Installing and packaging: on Linux the program, its man page and its bash
-# completion, as a Debian package; on Windows a zip of Pairvex.exe and a
+# completion, as a Debian package (and as an RPM and a static tarball:
+# cmake/linux_packages.cmake); on Windows a zip of Pairvex.exe and a
 # README with CRLF line ends, and an installer of both Windows programs.
 include(GNUInstallDirs)
 set(CPACK_PACKAGE_NAME pairvex)
@@ -89,6 +90,10 @@ its exit code, so that shell scripts can test the verdict directly.")
   endif()
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # Beside the .deb: the RPM and the static tarball, and their checksums.
+  if(TARGET pairvex_static)
+    include(${CMAKE_CURRENT_LIST_DIR}/linux_packages.cmake)
+  endif()
 endif()
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -105,7 +105,11 @@ int CompareFiles(const Options *o, const char *file1, const char *file2)
     int outcome;
     if (!LookUp(o, file1, &f1, &outcome) || !LookUp(o, file2, &f2, &outcome))
         return outcome;
-    const int32_t zone_west = PlatStandardOffsetWest();
+    // Only the times need the zone, and reading it (the system reads its
+    // zone file) is most of the program's own work in a run: a size
+    // comparison without /DEBUG, which shows the times, leaves it unread.
+    const bool needs_times = o->opt_mode != kModeSize || o->opt_debug;
+    const int32_t zone_west = needs_times ? PlatStandardOffsetWest() : 0;
     const int64_t t1 = FileTimeSeconds(&f1, zone_west);
     const int64_t t2 = FileTimeSeconds(&f2, zone_west);
     if (o->opt_debug)

@@ -58,6 +58,27 @@ TEST_F(CompareFilesTest, OneLookupPerName)
     }
 }
 
+// The zone is read only where times are compared or shown: never for a
+// size comparison without /DEBUG.
+TEST_F(CompareFilesTest, ZoneReadOnlyForTimes)
+{
+    File("a", 100, 1);
+    File("b", 200, 2);
+    const struct {
+        CompareMode mode;
+        int16_t debug;
+        int reads;
+    } rows[] = {
+        {kModeSize, 0, 0},     {kModeSize, 1, 1},     {kModeDate, 0, 1}, {kModeTime, 0, 1},
+        {kModeDateTime, 0, 1}, {kModeAll, 0, 1},
+    };
+    for (const auto &row : rows) {
+        files.zone_reads = 0;
+        Run(row.mode, 0, 0, row.debug);
+        EXPECT_EQ(files.zone_reads, row.reads) << row.mode << " debug " << row.debug;
+    }
+}
+
 // A lookup that could not tell whether the name exists is no "not found":
 // the reason goes to standard error, the run ends with 255, and the other
 // name is not looked at after a failure of the first.

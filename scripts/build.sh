@@ -4,7 +4,9 @@
 # build/win64/Pairvex.exe) and the Linux program for arm64
 # (build/arm64/pairvex), with their tests; or only the builds named.  With
 # both Windows builds, the installer of both programs too
-# (build/win32/Pairvex-VERSION-setup.exe).
+# (build/win32/Pairvex-VERSION-setup.exe).  Each Linux build makes its
+# packages too: the .deb, the RPM and the static tarball, with SHA256SUMS
+# (cmake/linux_packages.cmake).
 # scripts/install_deps.sh installs what it needs.
 #   scripts/build.sh [linux] [win32] [win64] [arm64]
 set -euo pipefail
@@ -26,6 +28,8 @@ for b in "${builds[@]}"; do
     [ -n "${tools[$b]:-}" ] || { echo "build.sh: no build called $b" >&2; exit 1; }
     command -v "${tools[$b]}" >/dev/null || missing+=("${tools[$b]}")
 done
+[[ " ${builds[*]} " == *" linux "* || " ${builds[*]} " == *" arm64 "* ]] &&
+    ! command -v rpmbuild >/dev/null && missing+=(rpmbuild)
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=("the googletest sources")
 if [ ${#missing[@]} -gt 0 ]; then
     echo "build.sh: missing ${missing[*]}; scripts/install_deps.sh installs them" >&2
@@ -41,6 +45,7 @@ configure() {  # BUILD-DIR [CMAKE-ARGS...]
 declare -A options=([win32]=-DPAIRVEX_WIN64_BUILD=$PWD/build/win64)
 for b in "${builds[@]}"; do
     configure "build/$b" ${toolchains[$b]:+-DCMAKE_TOOLCHAIN_FILE=${toolchains[$b]}} ${options[$b]:-}
+    case $b in linux|arm64) cmake --build "build/$b" --target packages >/dev/null ;; esac
 done
 if [ $installer = 1 ]; then
     cmake --build build/win32 --target installer >/dev/null

@@ -125,7 +125,7 @@ fi
 echo "== Linux on arm64, under user-mode emulation (qemu)"
 # The terminal tests drive the program in tmux, and the race test needs
 # thousands of quick runs: they run on the native build.
-run_ctest build/arm64 '^(unit_tests|pager_terminal_tests|platform_tests|blackbox|calendar_peer)$'
+run_ctest build/arm64 '^(unit_tests|pager_terminal_tests|platform_tests|blackbox|calendar_peer|blackbox_static|calendar_peer_static)$'
 
 echo "== sanitizers"
 cmake -S . -B build/asan -DPAIRVEX_SANITIZE=ON -DPAIRVEX_WERROR=ON >/dev/null

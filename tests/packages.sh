@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian packages (amd64 and arm64) and the two Windows zips and
-# checks them without installing anything: each package is unpacked into a
+# Builds the Debian packages (amd64 and arm64), with the RPMs and the static
+# tarballs beside them (checked by tests/linux_packages.sh), and the two
+# Windows zips, and checks them without installing anything: each package is unpacked into a
 # temporary root, its program run (the arm64 one under qemu), its man page
 # rendered and its bash completion driven from there, and lintian reads
 # it; each zip holds Pairvex.exe and a README with CRLF line ends.  The
@@ -21,8 +22,10 @@ trap 'rm -rf "$work"' EXIT
 
 rm -f "$linux"/pairvex_*.deb "$arm64"/pairvex_*.deb "$win32"/Pairvex-*.zip "$win64"/Pairvex-*.zip \
     "$win32"/Pairvex-*-setup.exe
-(cd "$linux" && cpack -G DEB >/dev/null) || fail "cpack DEB (amd64)"
-(cd "$arm64" && cpack -G DEB >/dev/null) || fail "cpack DEB (arm64)"
+# The Linux builds' packages target makes the .debs, with the RPMs and the
+# static tarballs, which tests/linux_packages.sh checks as it makes them.
+bash "$here/linux_packages.sh" "$here/../README.md" "$linux" "$arm64" | sed 's/^/  linux packages: /'
+[ "${PIPESTATUS[0]}" = 0 ] && ok "the RPMs and the static tarballs" || fail "the RPMs and the static tarballs"
 (cd "$win32" && cpack -G ZIP >/dev/null) || fail "cpack ZIP (win32)"
 (cd "$win64" && cpack -G ZIP >/dev/null) || fail "cpack ZIP (win64)"
 cmake --build "$win32" --target installer >/dev/null || fail "the installer (win32 build)"

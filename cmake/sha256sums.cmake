@@ -1,0 +1,12 @@
+# Writes OUTPUT as sha256sum writes it ("HASH  NAME" lines, which
+# sha256sum -c reads): the checksums of DEB, RPM and TARBALL, files of the
+# current folder.
+set(lines "")
+foreach(name ${DEB} ${RPM} ${TARBALL})
+  if(NOT EXISTS ${name})
+    message(FATAL_ERROR "no ${name} to list in ${OUTPUT}")
+  endif()
+  file(SHA256 ${name} hash)
+  string(APPEND lines "${hash}  ${name}\n")
+endforeach()
+file(WRITE ${OUTPUT} "${lines}")
