@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +29,151 @@ TEST(TtySignalEnds, Table)
     };
     for (const auto &c : cases)
         EXPECT_EQ(TtySignalEnds(c.sig), c.ends) << c.sig;
+}
+
+// A new pseudo-terminal made the controlling terminal of a new session, of
+// which the calling process is the leader, in raw mode when asked (else in
+// line mode with echo, as a shell leaves it); the other end in *master.
+// Ends the process with `code` when it cannot.
+int NewSessionTerminal(int *master, bool raw_mode, int code)
+{
+    *master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (*master < 0 || grantpt(*master) != 0 || unlockpt(*master) != 0 || setsid() < 0)
+        _exit(code);
+    const int slave = open(ptsname(*master), O_RDWR);  // the first: the controlling one
+    struct termios modes;
+    if (slave < 0 || tcgetattr(slave, &modes) != 0)
+        _exit(code);
+    if (raw_mode)
+        cfmakeraw(&modes);
+    else
+        modes.c_lflag |= ICANON | ECHO;
+    tcsetattr(slave, TCSANOW, &modes);
+    return slave;
+}
+
+// Waits until the terminal's foreground is the group.
+void AwaitForegroundOf(int fd, pid_t group)
+{
+    while (tcgetpgrp(fd) != group)
+        usleep(1000);
+}
+
+// A process whose group is not the terminal's foreground (another's is)
+// reads nothing of what was typed, that byte being the other job's, and
+// does not even see it waiting; once its group is the foreground again it
+// reads the byte.  Each failure ends the process with its own code.
+void ReadWhileAnotherHoldsTheTerminal()
+{
+    int master;
+    const int slave = NewSessionTerminal(&master, true, 10);
+    int go[2];
+    if (pipe(go) != 0)
+        _exit(11);
+    const pid_t other = fork();
+    if (other == 0) {
+        // The other job: holds the terminal until told, then gives it back.
+        setpgid(0, 0);
+        char c;
+        if (read(go[0], &c, 1) != 1)
+            _exit(1);
+        AwaitForegroundOf(slave, getpgrp());
+        tcsetpgrp(slave, getppid());
+        _exit(0);
+    }
+    setpgid(other, other);
+    if (tcsetpgrp(slave, other) != 0)
+        _exit(12);
+    if (write(master, "x", 1) != 1)
+        _exit(13);
+    struct pollfd typed = {slave, POLLIN, 0};
+    while (poll(&typed, 1, -1) != 1) {
+    }
+    if (TtyFd() < 0)
+        _exit(14);
+    if (TtyHolder() != kTtyOthers || TtyMayTouch())
+        _exit(15);
+    if (TtyInputWaiting())
+        _exit(16);
+    if (TtyReadByte(0) != kInputNone)
+        _exit(17);
+    if (write(go[1], "g", 1) != 1)
+        _exit(18);
+    AwaitForegroundOf(slave, getpgrp());
+    if (!TtyMayTouch() || !TtyInputWaiting())
+        _exit(19);
+    if (TtyReadByte(0) != 'x')
+        _exit(20);
+    int status;
+    waitpid(other, &status, 0);
+    _exit(0);
+}
+
+TEST(TtyReadByte, NothingReadWhileAnotherJobHoldsTheTerminal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReadWhileAnotherHoldsTheTerminal(), testing::ExitedWithCode(0), "");
+}
+
+// The help takes the terminal, then the shell takes it back (as after a
+// SIGSTOP, which cannot be caught) and ends the help by a signal: the
+// help, in the background now, writes nothing to the terminal and leaves
+// its modes to the shell.  Each failure ends the process with its own
+// code.
+void EndedInTheBackground()
+{
+    int master;
+    const int slave = NewSessionTerminal(&master, false, 10);
+    int taken[2];
+    if (pipe(taken) != 0)
+        _exit(11);
+    const pid_t help = fork();
+    if (help == 0) {
+        setpgid(0, 0);
+        dup2(slave, STDOUT_FILENO);
+        AwaitForegroundOf(slave, getpgrp());
+        if (!TtyTake())
+            _exit(1);
+        if (write(taken[1], "t", 1) != 1)
+            _exit(2);
+        for (;;)
+            pause();
+    }
+    setpgid(help, help);
+    if (tcsetpgrp(slave, help) != 0)
+        _exit(12);
+    char c;
+    if (read(taken[0], &c, 1) != 1)
+        _exit(13);
+    // What the help wrote when it took the terminal: its title.
+    char drained[256];
+    struct pollfd out = {master, POLLIN, 0};
+    while (poll(&out, 1, 0) == 1 && read(master, drained, sizeof drained) > 0) {
+    }
+    struct termios pager;
+    if (tcgetattr(slave, &pager) != 0 || (pager.c_lflag & ICANON))
+        _exit(14);
+    // The shell takes the terminal back, as from a stopped job.
+    signal(SIGTTOU, SIG_IGN);
+    if (tcsetpgrp(slave, getpgrp()) != 0)
+        _exit(15);
+    kill(help, SIGTERM);
+    int status;
+    if (waitpid(help, &status, 0) != help || !WIFSIGNALED(status) || WTERMSIG(status) != SIGTERM)
+        _exit(16);
+    if (poll(&out, 1, 0) != 0)
+        _exit(17);  // the help wrote from the background
+    struct termios after;
+    if (tcgetattr(slave, &after) != 0 || (after.c_lflag & ICANON) ||
+        after.c_lflag != pager.c_lflag)
+        _exit(18);  // the help set modes from the background
+    _exit(0);
+}
+
+TEST(TtyTake, EndedInTheBackgroundTouchesNothing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(EndedInTheBackground(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
