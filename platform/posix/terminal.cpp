@@ -9,7 +9,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -309,13 +308,11 @@ int TtyFd()
     return g_terminal.fd;
 }
 
+// The session of a terminal is known only through the controlling terminal
+// of the process asking: another terminal, or a file, gives none.
 bool TtyIsStandardInAndOut()
 {
-    const int fd = TtyFd();
-    struct stat tty, in, out;
-    return fd >= 0 && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && fstat(fd, &tty) == 0 &&
-           fstat(STDIN_FILENO, &in) == 0 && fstat(STDOUT_FILENO, &out) == 0 &&
-           in.st_rdev == tty.st_rdev && out.st_rdev == tty.st_rdev;
+    return TtyFd() >= 0 && tcgetsid(STDIN_FILENO) >= 0 && tcgetsid(STDOUT_FILENO) >= 0;
 }
 
 TtyHolderKind TtyHolder()

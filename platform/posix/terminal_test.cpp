@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
+
+#include "platform/posix/test_pty.h"
 
 namespace {
 
@@ -31,34 +30,6 @@ TEST(TtySignalEnds, Table)
         EXPECT_EQ(TtySignalEnds(c.sig), c.ends) << c.sig;
 }
 
-// A new pseudo-terminal made the controlling terminal of a new session, of
-// which the calling process is the leader, in raw mode when asked (else in
-// line mode with echo, as a shell leaves it); the other end in *master.
-// Ends the process with `code` when it cannot.
-int NewSessionTerminal(int *master, bool raw_mode, int code)
-{
-    *master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (*master < 0 || grantpt(*master) != 0 || unlockpt(*master) != 0 || setsid() < 0)
-        _exit(code);
-    const int slave = open(ptsname(*master), O_RDWR);  // the first: the controlling one
-    struct termios modes;
-    if (slave < 0 || tcgetattr(slave, &modes) != 0)
-        _exit(code);
-    if (raw_mode)
-        cfmakeraw(&modes);
-    else
-        modes.c_lflag |= ICANON | ECHO;
-    tcsetattr(slave, TCSANOW, &modes);
-    return slave;
-}
-
-// Waits until the terminal's foreground is the group.
-void AwaitForegroundOf(int fd, pid_t group)
-{
-    while (tcgetpgrp(fd) != group)
-        usleep(1000);
-}
-
 // A process whose group is not the terminal's foreground (another's is)
 // reads nothing of what was typed, that byte being the other job's, and
 // does not even see it waiting; once its group is the foreground again it
@@ -73,6 +44,7 @@ void ReadWhileAnotherHoldsTheTerminal()
     const pid_t other = fork();
     if (other == 0) {
         // The other job: holds the terminal until told, then gives it back.
+        EndWithParent();
         setpgid(0, 0);
         char c;
         if (read(go[0], &c, 1) != 1)
@@ -129,6 +101,7 @@ void EndedInTheBackground()
         _exit(11);
     const pid_t help = fork();
     if (help == 0) {
+        EndWithParent();
         setpgid(0, 0);
         dup2(slave, STDOUT_FILENO);
         AwaitForegroundOf(slave, getpgrp());
