@@ -104,6 +104,7 @@ void WriteWhileAnotherHoldsTheTerminal()
     const int slave = NewSessionTerminal(&master, true, 10);
     dup2(slave, STDOUT_FILENO);
     dup2(slave, STDIN_FILENO);
+    setvbuf(stdout, nullptr, _IOLBF, 0);  // as a program started on a terminal has it
     const pid_t other = fork();
     if (other == 0) {
         EndWithParent();
