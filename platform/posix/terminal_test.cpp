@@ -4,6 +4,8 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <stdio.h>
+#include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -147,6 +149,68 @@ TEST(TtyTake, EndedInTheBackgroundTouchesNothing)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(EndedInTheBackground(), testing::ExitedWithCode(0), "");
+}
+
+// The state letter of a process, from /proc: 'S' while it sleeps.
+char StateOf(pid_t pid)
+{
+    char path[64], line[256];
+    snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
+    FILE *f = fopen(path, "r");
+    if (!f)
+        return '?';
+    const char *state = fgets(line, sizeof line, f) ? strrchr(line, ')') : nullptr;
+    fclose(f);
+    return state && state[1] == ' ' ? state[2] : '?';
+}
+
+// A help whose parent made it ignore SIGTTOU, which the system then lets
+// set the terminal's modes from the background: it still takes the
+// terminal only as the foreground job.  Its report: 'f' taken in the
+// foreground, 'b' in the background.  Each failure ends the process with
+// its own code.
+void TakeWithSigttouIgnored()
+{
+    int master;
+    const int slave = NewSessionTerminal(&master, false, 10);
+    int report[2];
+    if (pipe(report) != 0)
+        _exit(11);
+    const pid_t help = fork();
+    if (help == 0) {
+        EndWithParent();
+        setpgid(0, 0);
+        dup2(slave, STDOUT_FILENO);
+        signal(SIGTTOU, SIG_IGN);
+        if (write(report[1], "s", 1) != 1 || !TtyTake())
+            _exit(1);
+        const char where = TtyMayTouch() ? 'f' : 'b';
+        (void)!write(report[1], &where, 1);
+        _exit(0);
+    }
+    setpgid(help, help);
+    char c;
+    if (read(report[0], &c, 1) != 1)
+        _exit(12);
+    // The help waits, asleep, for the foreground; one that took the
+    // terminal in the background reports it first.
+    struct pollfd taken = {report[0], POLLIN, 0};
+    while (poll(&taken, 1, 1) == 0 && StateOf(help) != 'S') {
+    }
+    if (poll(&taken, 1, 0) == 0) {
+        signal(SIGTTOU, SIG_IGN);
+        if (tcsetpgrp(slave, help) != 0)
+            _exit(13);
+    }
+    if (read(report[0], &c, 1) != 1 || c != 'f')
+        _exit(14);
+    _exit(0);
+}
+
+TEST(TtyTake, InTheBackgroundWithSigttouIgnoredWaitsForTheForeground)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(TakeWithSigttouIgnored(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
