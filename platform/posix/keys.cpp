@@ -48,7 +48,7 @@ int ReadKeySequence(unsigned char *seq, int first_wait_ms)
     const bool together = second >= 0;
     if (second == kInputNone)
         second = TtyReadByte(kEscapeWaitMs);
-    if (second < 0 || (second < ' ' && second != 0x1b && !together))
+    if (second < 0 || (second < ' ' && !together))
         return 1;  // Esc alone, or Esc and then a control key
     seq[1] = (unsigned char)second;
     if (second != '[' && second != 'O')

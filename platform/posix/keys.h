@@ -15,8 +15,8 @@ enum { kKeySequenceMax = 16 };
 // send ESC and a control character at once, in the same read).  An ESC
 // that nothing follows within a moment is the Esc key; so is one followed
 // later by a control character (a key typed right after Esc, which the
-// pager never reads: Esc ends it); one followed by an ESC is read as the
-// two, the Esc and the start of the next key.  Returns the length, or a
+// pager never reads: Esc ends it); one followed at once by an ESC is read
+// as the two, the Esc and the start of the next key.  Returns the length, or a
 // kInput value of platform/posix/terminal.h for the first byte.
 int ReadKeySequence(unsigned char *seq, int first_wait_ms);
 
