@@ -8,6 +8,33 @@
 # The file needs nothing of the bash-completion package: it works sourced
 # on its own as well.
 
+# _pairvex_value WORD: sets value to the word as the shell reads it, its
+# quotes and backslashes taken away, and kept to the length of the part
+# of value up to its last ":" or "=" that bash breaks words at
+# (COMP_WORDBREAKS) and that stands outside quotes, unescaped: the part
+# bash keeps on the line, before what it replaces.  0 when there is none.
+_pairvex_value()
+{
+    local word=$1 i c quote=
+    value= kept=0
+    for ((i = 0; i < ${#word}; i++)); do
+        c=${word:i:1}
+        if [[ $quote == "'" ]]; then
+            [[ $c == "'" ]] && quote= || value+=$c
+        elif [[ $c == '\' && ( -z $quote || ${word:i+1:1} == [\\\$\`\"] ) ]]; then
+            ((i++))
+            value+=${word:i:1}
+        elif [[ $quote == '"' ]]; then
+            [[ $c == '"' ]] && quote= || value+=$c
+        elif [[ $c == [\'\"] ]]; then
+            quote=$c
+        else
+            value+=$c
+            [[ $c == [:=] && $COMP_WORDBREAKS == *"$c"* ]] && kept=${#value}
+        fi
+    done
+}
+
 _pairvex()
 {
     local cur=${COMP_WORDS[COMP_CWORD]} i=$COMP_CWORD
@@ -53,9 +80,11 @@ _pairvex()
         # directory, and the menu showing what follows the last "/".
         compopt -o filenames 2>/dev/null
     fi
-    # What bash replaces is what follows the word's last ":" or "=".
-    local before=${cur%"${cur##*[:=]}"}
-    COMPREPLY=("${replies[@]#"$before"}")
+    # What bash replaces is what follows the word's last ":" or "=" that it
+    # breaks words at, unquoted.
+    local value kept
+    _pairvex_value "$cur"
+    COMPREPLY=("${replies[@]#"${value:0:kept}"}")
     return 0
 }
 complete -F _pairvex pairvex

@@ -36,6 +36,7 @@ TEST(DecodeUtf8, OneSequence)
         {"\xed\xa0\xbd", true, 3, 0xd83d},
         {"\xed\xa0\xbd", false, 0, 0},
         {"\xed\xbf\xbf", true, 3, 0xdfff},
+        {"\xed\xbf\xbf", false, 0, 0},
         {"\xed\xb8\x80", false, 0, 0},
         // No sequence.
         {"\x80", true, 0, 0},         // a continuation byte first

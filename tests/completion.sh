@@ -27,10 +27,17 @@ sock=pairvex-completion-$$
 tm() { tmux -L "$sock" "$@"; }
 trap 'tm kill-server 2>/dev/null; rm -rf "$work" ${2:+"$root"}' EXIT
 mkdir "$work/home" "$work/files" "$work/files/alps"
+# A file that a word beginning with "-" could complete to, were it taken
+# for a name: it is a switch to pairvex.
+: >"$work/files/-x.txt"
 : >"$work/files/alpha.txt"
 : >"$work/files/beta.txt"
 : >"$work/files/a:b.txt"
 : >"$work/files/x=y.txt"
+# Names that need a backslash before their ":" or "=".
+: >"$work/files/m n:o p.txt"
+: >"$work/files/k w=v.txt"
+: >"$work/files/p\$q:r.txt"
 printf '. %s\nPS1="P> "\n' "$loader" >"$work/home/.bashrc"
 
 # split_line LINE: the words of the line as bash hands them to a
@@ -119,6 +126,33 @@ screen_has() { tm capture-pane -p | grep -q -E -- "$1"; }
 expect "tmux: the shell's prompt" wait_until screen_has '^P>$'
 tm send-keys "pairvex a:" Tab
 expect "pairvex a:, Tab: the line is pairvex a:b.txt" wait_until screen_has '^P> pairvex a:b\.txt *$'
+tm send-keys C-u C-l
+wait_until screen_has '^P>$'
+# A character escaped before the ":" or "=": bash replaces what follows
+# the ":" or "=", and the completion hands it that part of the name; the
+# quoted forms are one word to bash, replaced whole.
+while IFS='|' read -r typed want; do
+    tm send-keys -l "pairvex $typed"
+    tm send-keys Tab
+    expect "pairvex $typed, Tab: the line is pairvex $want" \
+        wait_until screen_has "^P> pairvex $(sed 's/[]\\.$*[^]/\\&/g' <<<"$want") *\$"
+    tm send-keys C-u C-l
+    wait_until screen_has '^P>$'
+done <<'LINES'
+m\ n:|m\ n:o\ p.txt
+k\ w=|k\ w=v.txt
+p\$q:|p\$q:r.txt
+'m n:|'m n:o p.txt'
+"m n:|"m n:o p.txt"
+LINES
+# With ":" taken out of the characters bash breaks words at, bash replaces
+# the whole word: the completion hands it the whole name.
+tm send-keys 'COMP_WORDBREAKS=${COMP_WORDBREAKS//:}' Enter
+tm send-keys C-l
+wait_until screen_has '^P>$'
+tm send-keys "pairvex a:" Tab
+expect "without : in COMP_WORDBREAKS: pairvex a:, Tab: the line is pairvex a:b.txt" \
+    wait_until screen_has '^P> pairvex a\\?:b\.txt *$'
 tm send-keys C-u C-l
 wait_until screen_has '^P>$'
 tm send-keys "pairvex x /D" Tab Tab

@@ -335,6 +335,49 @@ for args in /? onlyone; do
     if grep -q -F -- "-- More" "$work/screen"; then fail "20x5, $args: paged"; else ok "20x5, $args: the plain lines"; fi
 done
 
+# A terminal that takes no sequences (TERM dumb, or no TERM): the plain
+# lines, at once.
+for env in "TERM=dumb" "-u TERM"; do
+    start "env $env $prog /?"
+    expect "env $env: ends at once" wait_until exited
+    exit_is 0 "env $env"
+    screen
+    if grep -q -F -- "-- More" "$work/screen"; then fail "env $env: paged"; else ok "env $env: the plain lines"; fi
+done
+
+# NO_COLOR: paged, with the header bar and the End prompt in reverse video
+# instead of colours.  Set but empty, it asks for nothing.
+start "NO_COLOR=1 $prog /?"
+wait_until row_is 24 "$more"
+tm capture-pane -p -e >"$work/colours"
+if head -1 "$work/colours" | grep -q $'^\e\\[7m           Pairvex v1.00' &&
+    ! grep -q $'\e\\[[0-9;]*4[0-7]m' "$work/colours"; then
+    ok "NO_COLOR: the header bar in reverse video, no colour"
+else
+    fail "NO_COLOR: header bar $(head -1 "$work/colours" | cat -v)"
+fi
+tm send-keys NPage
+wait_until row_is 14 "$end"
+tm capture-pane -p -e >"$work/colours"
+if sed -n 14p "$work/colours" | grep -q $'^\e\\[7m-- End - ESC to Close --'; then
+    ok "NO_COLOR: the End prompt in reverse video"
+else
+    fail "NO_COLOR: End prompt $(sed -n 14p "$work/colours" | cat -v)"
+fi
+tm send-keys Escape
+wait_until exited
+exit_is 0 "NO_COLOR"
+start "NO_COLOR= $prog /?"
+wait_until row_is 24 "$more"
+tm capture-pane -p -e >"$work/colours"
+if grep -q $'^\e\\[97m\e\\[44m           Pairvex v1.00' "$work/colours"; then
+    ok "NO_COLOR empty: the header bar in colour"
+else
+    fail "NO_COLOR empty: $(head -1 "$work/colours" | cat -v)"
+fi
+tm send-keys Escape
+wait_until exited
+
 # ---- slow links and silent terminals --------------------------------------
 
 # pages NAME COMMAND: in 80x14 after a line of the user's, the first screen
@@ -488,6 +531,93 @@ tm send-keys "stty -a >$work/stty.subshell" Enter
 wait_until test -s "$work/stty.subshell"
 modes_sane "$work/stty.subshell" "(pairvex /? &)"
 
+# Started in the background without job control, the help's standard
+# input is /dev/null: it writes the plain lines and ends at once, with its
+# exit code, though its group holds the terminal until the subshell or
+# script ends.  Nothing is paged, the title and modes stay the shell's, and
+# the next line typed is the shell's, whole.  Each row waits for the help's
+# last line and its exit code.
+for how in subshell script monitor-off; do
+    shell bash
+    tm send-keys "$set_title; clear" Enter
+    wait_until row_is 1 "PROMPT>"
+    case $how in
+    subshell) tm send-keys "($prog onlyone & sleep 1; wait \$!; echo bg-exit=\$?)" Enter ;;
+    script) tm send-keys "sh -c '$prog onlyone & sleep 1; wait \$!; echo bg-exit=\$?'" Enter ;;
+    monitor-off) tm send-keys "set +m; $prog onlyone &" Enter
+        expect "$how: the plain lines" wait_until shows_text "$closing"
+        tm send-keys "wait \$!; echo bg-exit=\$?" Enter ;;
+    esac
+    expect "$how, in the background: the plain lines" wait_until shows_text "$closing"
+    expect "$how, in the background: exit 3" wait_until shows '^bg-exit=3$'
+    if grep -q -F -- "-- More" "$work/screen"; then fail "$how, in the background: paged"; else ok "$how, in the background: not paged"; fi
+    title_is "$user_title" "$how, in the background"
+    tm send-keys "clear" Enter
+    wait_until row_is 1 "PROMPT>"
+    tm send-keys "echo two" Enter
+    expect "$how, in the background: the next line is the shell's" \
+        wait_until rows_are 1 "PROMPT> echo two" 2 two
+    tm send-keys "stty -a >$work/stty.$how" Enter
+    wait_until test -s "$work/stty.$how"
+    modes_sane "$work/stty.$how" "$how, in the background"
+done
+# The same with /?, as the issue's users typed it, and exit 0.
+shell bash
+tm send-keys "clear; ($prog /? & sleep 1; wait \$!; echo bg-exit=\$?)" Enter
+expect "(pairvex /? & sleep 1): the plain lines, exit 0" wait_until shows '^bg-exit=0$'
+if grep -q -F -- "-- More" "$work/screen"; then fail "(pairvex /? & sleep 1): paged"; else ok "(pairvex /? & sleep 1): not paged"; fi
+
+# Stopped by SIGSTOP, which it cannot catch, then ended by a signal while
+# the shell reads a line (left stopped, or after bg): the help, in the
+# background, writes nothing and sets no mode.  The line typed before
+# stays, and what is typed after goes on it, once.
+for how in stopped bg; do
+    shell bash
+    tm send-keys "$set_title; sh -c 'echo \$\$ >$work/pid; exec $prog /?'" Enter
+    wait_until row_is 24 "$more"
+    pid=$(cat "$work/pid")
+    kill -STOP "$pid"
+    wait_until shows 'Stopped'
+    if [ $how = bg ]; then
+        tm send-keys "bg" Enter
+        wait_until shows 'Running|&$'
+    fi
+    tm send-keys "clear" Enter
+    wait_until row_is 1 "PROMPT>"
+    tm send-keys "echo abc"
+    wait_until row_is 1 "PROMPT> echo abc"
+    kill -TERM "$pid"
+    [ $how = stopped ] && kill -CONT "$pid"
+    expect "SIGSTOP ($how), then SIGTERM: the help ends" wait_until eval "! kill -0 $pid 2>/dev/null"
+    tm send-keys "def" Enter
+    expect "SIGSTOP ($how), then SIGTERM: the shell's line whole" \
+        wait_until rows_are 1 "PROMPT> echo abcdef" 2 abcdef
+    tm send-keys "stty -a >$work/stty.stop-$how" Enter
+    wait_until test -s "$work/stty.stop-$how"
+    modes_sane "$work/stty.stop-$how" "SIGSTOP ($how), then SIGTERM"
+done
+
+# SIGTTIN or SIGTTOU sent with kill stops the help as Ctrl+Z does: the
+# modes and the title are the shell's while it is stopped, and fg draws
+# the page again.  Under dash, which leaves the terminal's modes to the
+# job.
+for sig in TTIN TTOU; do
+    shell dash
+    tm send-keys "$set_title; sh -c 'echo \$\$ >$work/pid; exec $prog /?'" Enter
+    wait_until row_is 24 "$more"
+    kill -s $sig "$(cat "$work/pid")"
+    expect "SIG$sig: the help stops" wait_until shows 'Stopped'
+    tm send-keys "clear; stty -a >$work/stty.$sig" Enter
+    wait_until test -s "$work/stty.$sig"
+    modes_sane "$work/stty.$sig" "SIG$sig: stopped"
+    title_is "$user_title" "SIG$sig: stopped"
+    tm send-keys fg Enter
+    expect "SIG$sig, fg: the page again" wait_until rows_are 1 "$header" 24 "$more"
+    title_is Pairvex "SIG$sig, fg"
+    tm send-keys Escape
+    expect "SIG$sig, fg, Esc" wait_until row_is 24 "PROMPT>"
+done
+
 # The first program of its session, with no shell to watch it (tmux runs
 # it in a window of its own): the system drops the stop of Ctrl+Z.  The
 # pager takes the terminal again at once and draws its page anew, and Esc
@@ -618,12 +748,24 @@ expect "kill %1 ends the pager stopped in the background" wait_until test -s "$w
 [ -s "$work/stty.bgkilled" ] && modes_sane "$work/stty.bgkilled" "after kill %1 in the background"
 tm send-keys "kill -9 %1" Enter
 
-# Esc and Enter arriving together are two keys: Esc quits.
+# ESC and a control character or a space that arrive together are an Alt
+# key (Alt+Enter, Alt+Tab, Ctrl+Alt+A, Alt+Space), any other key: the text
+# goes on to the End prompt.  Esc followed by another key's sequence
+# (Esc, then Up) quits.
+for key in M-Enter M-Tab C-M-a M-Space; do
+    start "$prog /?"
+    wait_until row_is 24 "$more"
+    tm send-keys $key
+    expect "$key at a More prompt: the text goes on" wait_until row_is 25 "$end"
+    tm send-keys Escape
+    wait_until exited
+    exit_is 0 "$key, then Esc"
+done
 start "$prog /?"
 wait_until row_is 24 "$more"
-tm send-keys Escape Enter
+tm send-keys Escape Up
 wait_until exited
-exit_is 0 "Esc and Enter together"
+exit_is 0 "Esc and Up together"
 
 # Keys typed right after Esc are the help's, not the shell's: none of them
 # reaches the shell's line.

@@ -284,6 +284,7 @@ TEST_F(PosixLookupTest, PatternTable)
     Make("utf8/inv\xFF", 93);
     Make("utf8/ab", 94);
     Make("utf8/s\xED\xA0\x80", 96);  // a surrogate's bytes: three bytes, no character
+    Make("utf8/u\xED\xBF\xBF", 101);  // the last surrogate's: no character either
     Make("utf8/lone\xC3", 97);         // a lead byte with nothing after it
     Make("utf8/lone\xC3z", 98);        // ... or with no continuation
     Make("utf8/x\xF0\x9F\x98\x80", 99);  // four bytes, one character
@@ -360,6 +361,8 @@ TEST_F(PosixLookupTest, PatternTable)
         {"utf8/*\xA9", -1, kHere},  // "*" takes whole characters, never a piece of one
         {"utf8/s?", -1, kHere},
         {"utf8/s???", 96, kHere},
+        {"utf8/u?", -1, kHere},
+        {"utf8/u???", 101, kHere},
         {"utf8/ab?", -1, kHere},  // "?" never matches nothing
         {"utf8/ab*", 94, kHere},
         // A byte of the pattern that is not a character matches only such a

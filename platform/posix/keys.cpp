@@ -42,12 +42,17 @@ int ReadKeySequence(unsigned char *seq, int first_wait_ms)
     seq[0] = (unsigned char)first;
     if (first != 0x1b)
         return 1;
-    const int second = TtyReadByte(kEscapeWaitMs);
-    if (second < ' ')
+    // A byte that came with the ESC, in the same read, is of the same key;
+    // one that came later may be a key typed after Esc.
+    int second = TtyReadByte(0);
+    const bool together = second >= 0;
+    if (second == kInputNone)
+        second = TtyReadByte(kEscapeWaitMs);
+    if (second < 0 || (second < ' ' && !together))
         return 1;  // Esc alone, or Esc and then a control key
     seq[1] = (unsigned char)second;
     if (second != '[' && second != 'O')
-        return 2;  // an Alt key: ESC and its character
+        return 2;  // an Alt key, or Esc and the ESC of the next key
     int length = 2;
     for (;;) {
         const int c = TtyReadByte(kEscapeWaitMs);
@@ -70,6 +75,9 @@ ScreenKey DecodeKey(const unsigned char *seq, int length)
         return seq[0] == 0x1b ? kScreenEsc : kScreenOther;
     if (seq[0] != 0x1b)
         return kScreenOther;
+    // Esc, then another key's sequence: the Esc counts.
+    if (seq[1] == 0x1b)
+        return kScreenEsc;
     const unsigned char final = seq[length - 1];
     if (seq[1] == 'O')
         return length == 3 ? KeyOfLetter(final) : kScreenOther;

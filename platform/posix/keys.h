@@ -11,15 +11,18 @@ enum { kKeySequenceMax = 16 };
 
 // Reads the bytes of one key into seq, waiting first_wait_ms (-1: as long
 // as it takes) for the first: a byte, ESC [ parameters final, ESC O final,
-// or ESC and a character (an Alt key).  An ESC that nothing follows within
-// a moment is the Esc key, and so is one followed by a control character
-// (a key typed right after Esc, which the pager never reads: Esc ends
-// it).  Returns the length, or a kInput value of platform/posix/terminal.h
-// for the first byte.
+// or ESC and a character (an Alt key: Alt+Enter, Alt+Tab, Ctrl+Alt+letter
+// send ESC and a control character at once, in the same read).  An ESC
+// that nothing follows within a moment is the Esc key; so is one followed
+// later by a control character (a key typed right after Esc, which the
+// pager never reads: Esc ends it); one followed at once by an ESC is read
+// as the two, the Esc and the start of the next key.  Returns the length, or a
+// kInput value of platform/posix/terminal.h for the first byte.
 int ReadKeySequence(unsigned char *seq, int first_wait_ms);
 
-// The key that one whole sequence stands for: Esc, the navigation keys
-// alone or with Shift, and kScreenOther for every other key.
+// The key that one whole sequence stands for: Esc (alone, or followed by
+// the ESC of another key), the navigation keys alone or with Shift, and
+// kScreenOther for every other key, the Alt keys included.
 ScreenKey DecodeKey(const unsigned char *seq, int length);
 
 #endif

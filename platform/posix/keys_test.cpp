@@ -41,6 +41,11 @@ TEST(DecodeKey, Table)
         {"\x1b[11~", kScreenOther},   {"\x1b[24~", kScreenOther},   {"\x1b[1;2P", kScreenOther},
         // Alt and a character, Alt+Backspace: other keys, not Esc
         {"\x1bx", kScreenOther},      {"\x1b\x7f", kScreenOther},
+        // Alt+Enter, Alt+Tab, Ctrl+Alt+A, Alt+Space: other keys too
+        {"\x1b\r", kScreenOther},     {"\x1b\t", kScreenOther},     {"\x1b\x01", kScreenOther},
+        {"\x1b ", kScreenOther},
+        // Esc, then the ESC of the next key: Esc
+        {"\x1b\x1b", kScreenEsc},
         // unknown and broken sequences
         {"\x1b[99~", kScreenOther},   {"\x1b[Z", kScreenOther},     {"\x1b[200~", kScreenOther},
         {"\x1b[5", kScreenOther},     {"\x1b[", kScreenOther},      {"\x1b[1;2;3H", kScreenOther},

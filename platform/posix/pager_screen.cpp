@@ -5,6 +5,8 @@
 #include "platform/pager_screen.h"
 
 #include <stdio.h>
+#include <stdio_ext.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -14,7 +16,17 @@
 
 namespace {
 
-const int kForever = -1;
+// Writes out what the screen's calls wrote, held back since: only while
+// the process is the terminal's foreground job.  In the background it is
+// dropped, the terminal being another job's; the process draws its page
+// anew once it is the foreground again.
+void WriteOut()
+{
+    if (TtyMayTouch())
+        fflush(stdout);
+    else
+        __fpurge(stdout);
+}
 
 // Reads one key: kScreenRedraw once the process went on after a stop and
 // is in the foreground again.  The end of the terminal ends the process as
@@ -36,10 +48,13 @@ ScreenKey ReadKey()
 
 }  // namespace
 
-// Paged only on a terminal with a keyboard, a controlling terminal.
+// Paged only when standard input and standard output are both the
+// controlling terminal, and that terminal understands the screen's
+// sequences (TERM).  Started in the background, the pager waits in
+// ScreenOpen until it is the foreground job.
 bool ScreenCanPage(int32_t *columns, int32_t *rows)
 {
-    if (!isatty(STDOUT_FILENO) || TtyFd() < 0)
+    if (!TerminalTakesSequences(getenv("TERM")) || !TtyIsStandardInAndOut())
         return false;
     ScreenSize(columns, rows);
     return true;
@@ -48,15 +63,19 @@ bool ScreenCanPage(int32_t *columns, int32_t *rows)
 // A terminal that refuses its modes (a process group in the background
 // that no shell watches) can give no keys: that ends the run as a hang-up
 // would, before anything is drawn.
+// The screen's text is held back from then on (a terminal's standard
+// output writes at every newline), to go out where the pager writes it out.
 void ScreenOpen()
 {
+    fflush(stdout);
+    setvbuf(stdout, nullptr, _IOFBF, 0);
     if (!TtyTake())
         TtyHangUp();
 }
 
 void ScreenClose()
 {
-    fflush(stdout);
+    WriteOut();
     TtyGiveBack();
 }
 
@@ -82,7 +101,7 @@ void ScreenWrite(const char *text, int32_t width, TextAttr attr, bool end_row)
     const bool coloured = attr != kAttrDefault;
     if (coloured) {
         char sgr[32];
-        FormatSgr(attr, sgr, sizeof sgr);
+        FormatSgr(attr, ColourWanted(getenv("NO_COLOR")), sgr, sizeof sgr);
         fputs(sgr, stdout);
     }
     printf("%-*s", (int)width, text);
@@ -140,23 +159,23 @@ void ScreenMarkPrompt(int32_t length)
 
 bool ScreenKeyWaiting()
 {
-    fflush(stdout);
+    WriteOut();
     return TtyContinued() || TtyInputWaiting();
 }
 
 void ScreenWaitForKey()
 {
-    fflush(stdout);
+    WriteOut();
     TtyWaitForInput();
 }
 
 ScreenKey ScreenReadKey()
 {
-    fflush(stdout);
+    WriteOut();
     return ReadKey();
 }
 
 void ScreenFlush()
 {
-    fflush(stdout);
+    WriteOut();
 }

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
 
 #include <functional>
 #include <string>
+
+#include "platform/posix/test_pty.h"
 
 namespace {
 
@@ -75,6 +79,68 @@ TEST(TerminalPagerScreen, NotPagedToAFile)
     bool paged = true;
     BytesOf([&] { paged = ScreenCanPage(&columns, &rows); });
     EXPECT_FALSE(paged);
+}
+
+// What the process writes on its terminal, as the terminal's other end
+// reads it now.
+std::string Written(int master)
+{
+    std::string bytes;
+    char buf[256];
+    struct pollfd out = {master, POLLIN, 0};
+    ssize_t n;
+    while (poll(&out, 1, 0) == 1 && (n = read(master, buf, sizeof buf)) > 0)
+        bytes.append(buf, (size_t)n);
+    return bytes;
+}
+
+// The screen taken, then the terminal handed to another job: a line
+// written and written out meanwhile is dropped; once the process is the
+// foreground again, the next goes out.  Each failure ends the process with
+// its own code.
+void WriteWhileAnotherHoldsTheTerminal()
+{
+    int master;
+    const int slave = NewSessionTerminal(&master, true, 10);
+    dup2(slave, STDOUT_FILENO);
+    dup2(slave, STDIN_FILENO);
+    setvbuf(stdout, nullptr, _IOLBF, 0);  // as a program started on a terminal has it
+    const pid_t other = fork();
+    if (other == 0) {
+        EndWithParent();
+        setpgid(0, 0);
+        for (;;)
+            pause();
+    }
+    setpgid(other, other);
+    setenv("TERM", "xterm", 1);
+    int32_t columns, rows;
+    if (!ScreenCanPage(&columns, &rows))
+        _exit(11);
+    ScreenOpen();
+    Written(master);  // the title
+    if (tcsetpgrp(slave, other) != 0)
+        _exit(12);
+    ScreenWrite("in the background", 0, kAttrDefault, true);
+    ScreenFlush();
+    sigset_t ttou, old;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &old);
+    if (tcsetpgrp(slave, getpgrp()) != 0)
+        _exit(13);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    ScreenWrite("in the foreground", 0, kAttrDefault, true);
+    ScreenFlush();
+    const std::string written = Written(master);
+    kill(other, SIGKILL);
+    _exit(written == "in the foreground\n" ? 0 : 14);
+}
+
+TEST(TerminalPagerScreen, NothingWrittenWhileAnotherJobHoldsTheTerminal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(WriteWhileAnotherHoldsTheTerminal(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

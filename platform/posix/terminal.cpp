@@ -57,11 +57,13 @@ void WriteToScreen(const char *bytes, size_t count)
     }
 }
 
-// The user's modes and title again, every signal blocked: SIGTTOU, so that
-// a process in the background is not stopped by its own reset, and the
-// others, so that no handler gives them back a second time meanwhile (the
-// title would be popped twice).  `when` as for tcsetattr.
-// Async-signal-safe: the handlers call it.
+// The user's modes and title again, every signal blocked, so that no
+// handler gives them back a second time meanwhile (the title would be
+// popped twice).  Only by the foreground job: in the background the
+// terminal is another's, whose shell put its own modes back when this
+// process stopped; the pager's stay noted, to be given back once it is
+// the foreground again.  `when` as for tcsetattr.  Async-signal-safe: the
+// handlers call it.
 void PutUserModesBack(int when)
 {
     TerminalState *t = &g_terminal;
@@ -70,13 +72,15 @@ void PutUserModesBack(int when)
     sigset_t all, old;
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &old);
-    tcsetattr(t->fd, when, &t->user_modes);
-    if (t->title_pushed) {
-        WriteToScreen(kTitlePop, sizeof kTitlePop - 1);
-        t->title_pushed = 0;
+    if (TtyMayTouch()) {
+        tcsetattr(t->fd, when, &t->user_modes);
+        if (t->title_pushed) {
+            WriteToScreen(kTitlePop, sizeof kTitlePop - 1);
+            t->title_pushed = 0;
+        }
+        t->pager_modes_set = 0;
     }
     sigprocmask(SIG_SETMASK, &old, nullptr);
-    t->pager_modes_set = 0;
 }
 
 // On the way out, keys typed for the pager and not read must not reach the
@@ -131,7 +135,7 @@ void BlankPrompt()
 // signal brings, once the handler returns and it is unblocked.
 void OnEndingSignal(int sig)
 {
-    if (g_terminal.pager_modes_set)
+    if (g_terminal.pager_modes_set && TtyMayTouch())
         BlankPrompt();
     PutUserModesBack();
     SetHandler(sig, SIG_DFL);
@@ -149,22 +153,23 @@ void NoteContinued()
     }
 }
 
-// Ctrl+Z: the user's modes back, then stop as the signal's default would.
-// The pager sets its modes again when it is continued, and at once when the
+// Ctrl+Z, or a stop sent with kill (SIGTTIN, SIGTTOU as well): the user's
+// modes and title back, then stop as the signal's default would.  The
+// pager sets its modes again when it is continued, and at once when the
 // stop did not happen: the system drops it for a process group that no
 // shell watches (the first program of its session, as in `tmux new
 // 'pairvex /?'`).
-void OnStop(int)
+void OnStop(int sig)
 {
     const int saved_errno = errno;
     PutUserModesBack();
-    SetHandler(SIGTSTP, SIG_DFL);
-    sigset_t tstp;
-    sigemptyset(&tstp);
-    sigaddset(&tstp, SIGTSTP);
-    kill(getpid(), SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // stops here until continued
-    SetHandler(SIGTSTP, OnStop);
+    SetHandler(sig, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, sig);
+    kill(getpid(), sig);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // stops here until continued
+    SetHandler(sig, OnStop);
     NoteContinued();
     errno = saved_errno;
 }
@@ -197,6 +202,10 @@ bool TtySignalEnds(int sig)
 
 namespace {
 
+// The stops the help gives the terminal back before: Ctrl+Z's, and those
+// of a background job's reading and writing, which only kill sends it.
+const int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+
 void InstallHandlers()
 {
     TerminalState *t = &g_terminal;
@@ -215,22 +224,29 @@ void InstallHandlers()
             continue;
         SetHandler(sig, OnEndingSignal);
     }
-    struct sigaction old;
-    if (sigaction(SIGTSTP, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
-        SetHandler(SIGTSTP, OnStop);
+    for (const int sig : kStopSignals) {
+        struct sigaction old;
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
+            SetHandler(sig, OnStop);
+    }
     SetHandler(SIGCONT, OnContinue);
 }
 
 // Waits, every signal open, until the process may set the terminal's modes:
-// in the background the system stops it here (SIGTTOU) until it is brought
-// to the foreground, and a signal that ends it meanwhile ends it then and
-// there, the terminal untouched.  It sets the modes it finds, which changes
-// nothing; a continue interrupts the call (SIGCONT without SA_RESTART), so
-// that modes read in the background, perhaps the shell's line editor's,
-// are never set.  False when the terminal refuses: a process group in the
-// background that no shell watches.
+// in the background the system stops it here (SIGTTOU, at its default for
+// the wait) until it is brought to the foreground, and a signal that ends
+// it meanwhile ends it then and there, the terminal untouched.  It sets
+// the modes it finds, which changes nothing; a continue interrupts the
+// call (SIGCONT without SA_RESTART), so that modes read in the background,
+// perhaps the shell's line editor's, are never set.  False when the
+// terminal refuses: a process group in the background that no shell
+// watches.
 bool WaitForForeground(int fd)
 {
+    struct sigaction ttou;
+    sigaction(SIGTTOU, nullptr, &ttou);
+    if (ttou.sa_handler == OnStop)
+        SetHandler(SIGTTOU, SIG_DFL);
     SetHandler(SIGCONT, OnContinue, 0);
     int r;
     do {
@@ -240,6 +256,7 @@ bool WaitForForeground(int fd)
             r = tcsetattr(fd, TCSANOW, &now);
     } while (r != 0 && errno == EINTR);
     SetHandler(SIGCONT, OnContinue);
+    sigaction(SIGTTOU, &ttou, nullptr);
     return r == 0;
 }
 
@@ -249,18 +266,6 @@ void DrainContinuePipe()
     char buf[16];
     while (read(g_terminal.continue_pipe[0], buf, sizeof buf) > 0) {
     }
-}
-
-// True when the process's group is the terminal's foreground, or when the
-// terminal cannot tell (it is gone: the next read says so).  Asking does
-// not stop a process in the background.
-bool InForeground()
-{
-    const int fd = TtyFd();
-    if (fd < 0)
-        return true;
-    const pid_t foreground = tcgetpgrp(fd);
-    return foreground < 0 || foreground == getpgrp();
 }
 
 // Waits up to timeout_ms for a continue, on the pipe a continue writes to,
@@ -279,6 +284,21 @@ int64_t NowMs()
     return (int64_t)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
 }
 
+// Waits, neither reading nor writing the terminal, until the process is
+// the foreground again or the terminal is gone, up to timeout_ms (-1: no
+// limit).  False when the time ran out.
+bool TtyAwaitForeground(int timeout_ms)
+{
+    const int64_t deadline = NowMs() + timeout_ms;
+    while (TtyHolder() == kTtyOthers) {
+        const int64_t left = deadline - NowMs();
+        if (timeout_ms >= 0 && left <= 0)
+            return false;
+        AwaitContinue(timeout_ms < 0 || left > kBackgroundLookMs ? kBackgroundLookMs : (int)left);
+    }
+    return true;
+}
+
 }  // namespace
 
 int TtyFd()
@@ -286,6 +306,29 @@ int TtyFd()
     if (g_terminal.fd == -2)
         g_terminal.fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     return g_terminal.fd;
+}
+
+// The session of a terminal is known only through the controlling terminal
+// of the process asking: another terminal, or a file, gives none.
+bool TtyIsStandardInAndOut()
+{
+    return TtyFd() >= 0 && tcgetsid(STDIN_FILENO) >= 0 && tcgetsid(STDOUT_FILENO) >= 0;
+}
+
+TtyHolderKind TtyHolder()
+{
+    const int fd = g_terminal.fd;
+    if (fd < 0)
+        return kTtyGone;
+    const pid_t foreground = tcgetpgrp(fd);
+    if (foreground < 0)
+        return kTtyGone;
+    return foreground == getpgrp() ? kTtyOurs : kTtyOthers;
+}
+
+bool TtyMayTouch()
+{
+    return TtyHolder() == kTtyOurs;
 }
 
 bool TtyWindowSize(int fd, int32_t *columns, int32_t *rows)
@@ -305,17 +348,24 @@ bool TtyTake()
     if (fd < 0)
         return false;
     InstallHandlers();
-    if (!WaitForForeground(fd))
-        return false;
     // No signal between setting the modes and noting it, or a stop could
     // leave the pager's modes behind.  SIGTTOU stays open: moved to the
     // background since the wait, the process stops as any program that sets
     // the terminal's modes there does, instead of taking the terminal from
-    // the shell.
+    // the shell.  A parent that ignores SIGTTOU lets the system allow it:
+    // the process then waits for the foreground by looking.
     sigset_t all, old;
     sigfillset(&all);
     sigdelset(&all, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &all, &old);
+    for (;;) {
+        if (!WaitForForeground(fd))
+            return false;
+        TtyAwaitForeground(kForever);
+        sigprocmask(SIG_BLOCK, &all, &old);
+        if (TtyMayTouch())
+            break;
+        sigprocmask(SIG_SETMASK, &old, nullptr);
+    }
     bool ok = true;
     if (!t->pager_modes_set)
         ok = tcgetattr(fd, &t->user_modes) == 0;
@@ -357,16 +407,7 @@ void TtyMarkPrompt(int32_t length)
 bool TtyContinued()
 {
     // Continued in the background: wait for the foreground.
-    return g_terminal.continued && InForeground();
-}
-
-bool TtyAwaitForeground()
-{
-    if (!g_terminal.continued)
-        return false;
-    while (!InForeground())
-        AwaitContinue(kBackgroundLookMs);
-    return true;
+    return g_terminal.continued && TtyHolder() != kTtyOthers;
 }
 
 bool TtyTakeContinued()
@@ -421,9 +462,14 @@ int TtyReadByte(int timeout_ms)
     const int fd = TtyFd();
     if (fd < 0)
         return kInputEnd;
-    if (TtyAwaitForeground())
+    // A byte typed while another job has the terminal is that job's.
+    const int64_t start = NowMs();
+    if (!TtyAwaitForeground(timeout_ms))
+        return kInputNone;
+    if (g_terminal.continued)
         return kInputContinued;
-    const int polled = PollInput(fd, timeout_ms);
+    const int64_t left = timeout_ms - (NowMs() - start);
+    const int polled = PollInput(fd, timeout_ms < 0 ? -1 : left > 0 ? (int)left : 0);
     if (polled < 0)
         return polled;
     unsigned char c;
@@ -437,7 +483,9 @@ int TtyReadByte(int timeout_ms)
 bool TtyInputWaiting()
 {
     const int fd = TtyFd();
-    return fd < 0 || PollInput(fd, 0) == 1;
+    if (fd < 0)
+        return true;
+    return TtyHolder() != kTtyOthers && PollInput(fd, 0) == 1;
 }
 
 void TtyWaitForInput()
@@ -447,7 +495,8 @@ void TtyWaitForInput()
         return;
     int polled;
     do {
-        if (TtyAwaitForeground())
+        TtyAwaitForeground(kForever);
+        if (g_terminal.continued)
             return;
         polled = PollInput(fd, -1);
     } while (polled == kInputContinued);

@@ -8,6 +8,25 @@
 
 // The controlling terminal, opened once; -1 when there is none.
 int TtyFd();
+// True when standard input and standard output are both the controlling
+// terminal: a keyboard and a screen the user has.  A shell starts a job in
+// the background without job control with its input from /dev/null: that
+// help is not paged, though its group may hold the terminal for a while.
+bool TtyIsStandardInAndOut();
+
+// Who holds the controlling terminal now.
+enum TtyHolderKind {
+    kTtyOurs,     // the process's group is the foreground job
+    kTtyOthers,   // another group is: the terminal is not to be touched
+    kTtyGone,     // no terminal, or it hung up: a read tells the end
+};
+TtyHolderKind TtyHolder();
+// The one question before every write to the terminal and every change of
+// its modes, the signal handlers' included: true when the process's group
+// is the terminal's foreground job.  In the background the terminal is
+// another job's, whose shell has put its own modes back.
+// Async-signal-safe.
+bool TtyMayTouch();
 // The size of the terminal on fd; false (both left alone) when fd is no
 // terminal or the terminal gives no size.
 bool TtyWindowSize(int fd, int32_t *columns, int32_t *rows);
@@ -16,10 +35,12 @@ bool TtyWindowSize(int fd, int32_t *columns, int32_t *rows);
 // process is in the foreground (in the background the system stops it
 // there), then sets the pager's modes (no echo, no line editing) with the
 // user's kept, and pushes the user's title and sets "Pairvex".  From then
-// on a stop gives the user's modes and title back before the process stops
-// and notes that it went on after it; every signal whose default ends the
+// on a stop (Ctrl+Z, or SIGTTIN or SIGTTOU sent with kill) gives the
+// user's modes and title back before the process stops and notes that it
+// went on after it; every signal whose default ends the
 // process blanks the prompt showing, gives them back and ends it by that
-// signal; so does the end of the process.  False when the terminal refuses:
+// signal; so does the end of the process; each only while the process is
+// the foreground job (TtyMayTouch).  False when the terminal refuses:
 // a process group in the background that no shell watches.
 bool TtyTake();
 // True for a signal whose default ends the process and that can be
@@ -38,17 +59,14 @@ void TtyMarkPrompt(int32_t length);
 // True when the process went on after a stop and is in the foreground: the
 // screen is to be drawn again.  The news is kept until taken.
 bool TtyContinued();
-// A process that went on after a stop in the background leaves the
-// terminal alone: this waits, neither reading nor writing the terminal,
-// until the process is in the foreground again (or the terminal is gone).
-// True when it went on after a stop: the news is kept for
-// TtyTakeContinued, and the screen is to be drawn again.
-bool TtyAwaitForeground();
 // TtyContinued, taking the news: the pager's modes and title are set again.
 bool TtyTakeContinued();
 // The terminal is gone (a hang-up): the user's modes back, then the end a
 // hang-up brings.  Does not return.
 [[noreturn]] void TtyHangUp();
+
+// A wait without limit, for TtyReadByte.
+enum { kForever = -1 };
 
 // What TtyReadByte gives instead of a byte.
 enum {
@@ -56,11 +74,14 @@ enum {
     kInputEnd = -2,         // the terminal is gone
     kInputContinued = -3,   // the process went on after a stop meanwhile
 };
-// The next byte typed, waiting up to timeout_ms (-1: as long as it takes);
-// or one of the kInput values.
+// The next byte typed, waiting up to timeout_ms (kForever: as long as it
+// takes); or one of the kInput values.  In the background nothing is read:
+// a byte waiting then is another job's, and it waits, neither reading nor
+// writing the terminal, until the process is the foreground again (or the
+// terminal is gone), within the same time.
 int TtyReadByte(int timeout_ms);
-// True when a byte typed is waiting to be read, or the terminal is gone
-// (the read then tells).
+// True when a byte typed is waiting to be read in the foreground, or the
+// terminal is gone (the read then tells).
 bool TtyInputWaiting();
 // Waits until a byte typed is waiting, the terminal is gone, or the
 // process went on after a stop.

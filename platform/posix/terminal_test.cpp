@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/posix/test_pty.h"
 
 namespace {
 
@@ -23,6 +30,187 @@ TEST(TtySignalEnds, Table)
     };
     for (const auto &c : cases)
         EXPECT_EQ(TtySignalEnds(c.sig), c.ends) << c.sig;
+}
+
+// A process whose group is not the terminal's foreground (another's is)
+// reads nothing of what was typed, that byte being the other job's, and
+// does not even see it waiting; once its group is the foreground again it
+// reads the byte.  Each failure ends the process with its own code.
+void ReadWhileAnotherHoldsTheTerminal()
+{
+    int master;
+    const int slave = NewSessionTerminal(&master, true, 10);
+    int go[2];
+    if (pipe(go) != 0)
+        _exit(11);
+    const pid_t other = fork();
+    if (other == 0) {
+        // The other job: holds the terminal until told, then gives it back.
+        EndWithParent();
+        setpgid(0, 0);
+        char c;
+        if (read(go[0], &c, 1) != 1)
+            _exit(1);
+        AwaitForegroundOf(slave, getpgrp());
+        tcsetpgrp(slave, getppid());
+        _exit(0);
+    }
+    setpgid(other, other);
+    if (tcsetpgrp(slave, other) != 0)
+        _exit(12);
+    if (write(master, "x", 1) != 1)
+        _exit(13);
+    struct pollfd typed = {slave, POLLIN, 0};
+    while (poll(&typed, 1, -1) != 1) {
+    }
+    if (TtyFd() < 0)
+        _exit(14);
+    if (TtyHolder() != kTtyOthers || TtyMayTouch())
+        _exit(15);
+    if (TtyInputWaiting())
+        _exit(16);
+    if (TtyReadByte(0) != kInputNone)
+        _exit(17);
+    if (write(go[1], "g", 1) != 1)
+        _exit(18);
+    AwaitForegroundOf(slave, getpgrp());
+    if (!TtyMayTouch() || !TtyInputWaiting())
+        _exit(19);
+    if (TtyReadByte(0) != 'x')
+        _exit(20);
+    int status;
+    waitpid(other, &status, 0);
+    _exit(0);
+}
+
+TEST(TtyReadByte, NothingReadWhileAnotherJobHoldsTheTerminal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReadWhileAnotherHoldsTheTerminal(), testing::ExitedWithCode(0), "");
+}
+
+// The help takes the terminal, then the shell takes it back (as after a
+// SIGSTOP, which cannot be caught) and ends the help by a signal: the
+// help, in the background now, writes nothing to the terminal and leaves
+// its modes to the shell.  Each failure ends the process with its own
+// code.
+void EndedInTheBackground()
+{
+    int master;
+    const int slave = NewSessionTerminal(&master, false, 10);
+    int taken[2];
+    if (pipe(taken) != 0)
+        _exit(11);
+    const pid_t help = fork();
+    if (help == 0) {
+        EndWithParent();
+        setpgid(0, 0);
+        dup2(slave, STDOUT_FILENO);
+        AwaitForegroundOf(slave, getpgrp());
+        if (!TtyTake())
+            _exit(1);
+        if (write(taken[1], "t", 1) != 1)
+            _exit(2);
+        for (;;)
+            pause();
+    }
+    setpgid(help, help);
+    if (tcsetpgrp(slave, help) != 0)
+        _exit(12);
+    char c;
+    if (read(taken[0], &c, 1) != 1)
+        _exit(13);
+    // What the help wrote when it took the terminal: its title.
+    char drained[256];
+    struct pollfd out = {master, POLLIN, 0};
+    while (poll(&out, 1, 0) == 1 && read(master, drained, sizeof drained) > 0) {
+    }
+    struct termios pager;
+    if (tcgetattr(slave, &pager) != 0 || (pager.c_lflag & ICANON))
+        _exit(14);
+    // The shell takes the terminal back, as from a stopped job.
+    signal(SIGTTOU, SIG_IGN);
+    if (tcsetpgrp(slave, getpgrp()) != 0)
+        _exit(15);
+    kill(help, SIGTERM);
+    int status;
+    if (waitpid(help, &status, 0) != help || !WIFSIGNALED(status) || WTERMSIG(status) != SIGTERM)
+        _exit(16);
+    if (poll(&out, 1, 0) != 0)
+        _exit(17);  // the help wrote from the background
+    struct termios after;
+    if (tcgetattr(slave, &after) != 0 || (after.c_lflag & ICANON) ||
+        after.c_lflag != pager.c_lflag)
+        _exit(18);  // the help set modes from the background
+    _exit(0);
+}
+
+TEST(TtyTake, EndedInTheBackgroundTouchesNothing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(EndedInTheBackground(), testing::ExitedWithCode(0), "");
+}
+
+// The state letter of a process, from /proc: 'S' while it sleeps.
+char StateOf(pid_t pid)
+{
+    char path[64], line[256];
+    snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
+    FILE *f = fopen(path, "r");
+    if (!f)
+        return '?';
+    const char *state = fgets(line, sizeof line, f) ? strrchr(line, ')') : nullptr;
+    fclose(f);
+    return state && state[1] == ' ' ? state[2] : '?';
+}
+
+// A help whose parent made it ignore SIGTTOU, which the system then lets
+// set the terminal's modes from the background: it still takes the
+// terminal only as the foreground job.  Its report: 'f' taken in the
+// foreground, 'b' in the background.  Each failure ends the process with
+// its own code.
+void TakeWithSigttouIgnored()
+{
+    int master;
+    const int slave = NewSessionTerminal(&master, false, 10);
+    int report[2];
+    if (pipe(report) != 0)
+        _exit(11);
+    const pid_t help = fork();
+    if (help == 0) {
+        EndWithParent();
+        setpgid(0, 0);
+        dup2(slave, STDOUT_FILENO);
+        signal(SIGTTOU, SIG_IGN);
+        if (write(report[1], "s", 1) != 1 || !TtyTake())
+            _exit(1);
+        const char where = TtyMayTouch() ? 'f' : 'b';
+        (void)!write(report[1], &where, 1);
+        _exit(0);
+    }
+    setpgid(help, help);
+    char c;
+    if (read(report[0], &c, 1) != 1)
+        _exit(12);
+    // The help waits, asleep, for the foreground; one that took the
+    // terminal in the background reports it first.
+    struct pollfd taken = {report[0], POLLIN, 0};
+    while (poll(&taken, 1, 1) == 0 && StateOf(help) != 'S') {
+    }
+    if (poll(&taken, 1, 0) == 0) {
+        signal(SIGTTOU, SIG_IGN);
+        if (tcsetpgrp(slave, help) != 0)
+            _exit(13);
+    }
+    if (read(report[0], &c, 1) != 1 || c != 'f')
+        _exit(14);
+    _exit(0);
+}
+
+TEST(TtyTake, InTheBackgroundWithSigttouIgnoredWaitsForTheForeground)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(TakeWithSigttouIgnored(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
