@@ -26,16 +26,15 @@ bool FilledItsLastRow(int32_t n, int32_t columns)
 
 }  // namespace
 
-// Nobody pages in a console without a window: a launcher's hidden one
-// (CREATE_NO_WINDOW).  Windows 10 1809 answers there with a value that is
-// no window, so only a window the system knows counts.
+// Nobody pages in a console that nobody sees: one without a window (a
+// launcher's, CREATE_NO_WINDOW) or with a hidden one (a launcher's or a
+// scheduled task's, SW_HIDE), where the help would wait for ever.
 bool ScreenCanPage(int32_t *columns, int32_t *rows)
 {
     if (!PlatConsoleCanPage())
         return false;
     PlatScreenInfo info;
-    if (!PlatIsWindow(GetConsoleHwnd()) ||
-        !PlatGetScreenInfo(PlatGetStdHandle(kPlatStdOutput), &info))
+    if (!ConsoleSeen() || !PlatGetScreenInfo(PlatGetStdHandle(kPlatStdOutput), &info))
         return false;
     *columns = info.right - info.left + 1;
     *rows = info.bottom - info.top + 1;

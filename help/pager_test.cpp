@@ -647,24 +647,40 @@ TEST_F(PagerTest, WindowTooSmallForAPage)
     }
 }
 
-// A console without a window (a launcher's hidden one), or one whose window
-// is no window the system knows, gets the plain lines: nobody can page.
+// A console without a window (a launcher's), one whose window is no window
+// the system knows, or one whose window is hidden (a launcher's, a hidden
+// task's) gets the plain lines: nobody can page.  A pseudo-console's
+// window is hidden too, but a terminal shows the text: paged.
 TEST_F(PagerTest, ConsoleWithoutAWindow)
 {
     ONLY_ON(kConsole);
     const struct {
         const char *name;
         PlatWindow window;
+        bool visible;
+        const char *window_class;
         bool paged;
-    } cases[] = {{"a window", kFakeWindow, true}, {"none", 0, false}, {"not a window", 999, false}};
+    } cases[] = {
+        {"a window", kFakeWindow, true, "ConsoleWindowClass", true},
+        {"none", 0, true, "ConsoleWindowClass", false},
+        {"not a window", 999, true, "ConsoleWindowClass", false},
+        {"a hidden window", kFakeWindow, false, "ConsoleWindowClass", false},
+        {"a pseudo-console", kFakeWindow, false, "PseudoConsoleWindow", true},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
         window.console_window = c.window;
+        window.visible = c.visible;
+        window.window_class = c.window_class;
         keyboard.TypeLater(kEsc);
         ShowHelp(kHelp.line, kHelpLineCount, kHelpHeaderAttr);
         EXPECT_EQ(keyboard.screens.size(), c.paged ? 1u : 0u);
         if (!c.paged) {
+            std::string expected;
+            for (const char *line : kHelp.line)
+                expected += std::string(line) + "\n";
+            EXPECT_EQ(output.out, expected);
             EXPECT_EQ(title.text, "old title");
             EXPECT_EQ(keyboard.key_reads, 0);
             keyboard.typed_later.clear();
