@@ -102,12 +102,15 @@ protected:
     // one group of keys at each wait.
     // With buffer_columns wider than columns the window shows the buffer's
     // first columns only.
+    // With wrap_deferred the console waits to wrap, as a terminal does.
     int Run(int rows, const std::vector<Keys> &typed, int columns = 80, const Keys &ahead = {},
-            int buffer_columns = 0)
+            int buffer_columns = 0, bool wrap_deferred = false)
     {
         Fresh();
         screen.Resize(buffer_columns > columns ? buffer_columns : columns, rows);
         screen.right = columns - 1;
+        if (wrap_deferred)
+            screen.wrap_deferred = true;
         keyboard.TypeAhead(ahead);
         for (auto &k : typed)
             keyboard.TypeLater(k);
@@ -560,20 +563,33 @@ TEST_F(PagerTest, EscMovesNoText)
 // A window narrower than its buffer shows what a buffer as wide as the
 // window shows, at every prompt and after Esc: the text wraps at the
 // window's edge, not out of its sight at the buffer's, and no line is lost
-// when a prompt is erased.
+// when a prompt is erased; on a console that waits to wrap too.
 TEST_F(PagerTest, WindowNarrowerThanItsBuffer)
 {
     ONLY_ON(kConsole);
     const std::vector<std::vector<Keys>> runs = {
         {kOther, kOther, kEsc}, {kPgDn, kPgDn, kEsc}, {kEnd, kEsc}, {kOther, kPgUp, kEsc}};
+    struct Console {
+        int columns, buffer;  // the window's width, the buffer's
+        bool deferred;        // it waits to wrap
+    };
+    std::vector<Console> consoles;
     for (int columns : {40, 20, 16}) {
+        for (int buffer : {80, columns + 1}) {
+            consoles.push_back({columns, buffer, false});
+            consoles.push_back({columns, buffer, true});
+        }
+    }
+    for (const Console &c : consoles) {
         for (const std::vector<Keys> &typed : runs) {
-            SCOPED_TRACE(std::to_string(columns) + " columns, " + std::to_string(typed.size()) +
-                         " keys");
-            EXPECT_EQ(Run(25, typed, columns), 27);
+            const int columns = c.columns;
+            SCOPED_TRACE(std::to_string(columns) + " columns, buffer " + std::to_string(c.buffer) +
+                         (c.deferred ? ", waits to wrap, " : ", ") +
+                         std::to_string(typed.size()) + " keys");
+            EXPECT_EQ(Run(25, typed, columns, {}, 0, c.deferred), 27);
             const std::vector<FakeScreen> same_width = keyboard.screens;
             const FakeScreen after_same_width = screen;
-            EXPECT_EQ(Run(25, typed, columns, {}, 80), 27);
+            EXPECT_EQ(Run(25, typed, columns, {}, c.buffer, c.deferred), 27);
             ASSERT_EQ(keyboard.screens.size(), same_width.size());
             for (size_t n = 0; n <= same_width.size(); n++) {
                 const FakeScreen &wide = n < same_width.size() ? Shown(n) : screen;
