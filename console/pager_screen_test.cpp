@@ -167,8 +167,8 @@ TEST_F(PagerScreenTest, WriteBlankingRow)
 
 // The run-time library's codes as the pager's keys: Esc, and Ctrl+C where
 // the console's input is not processed, the navigation keys (alone or with
-// Shift), and any other key; a function key is two
-// codes, its second read as the next key.
+// Shift), and any other key; a function key is two codes, its second read
+// as the next key.
 TEST_F(PagerScreenTest, ReadKey)
 {
     const struct {
