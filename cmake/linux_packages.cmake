@@ -68,4 +68,4 @@ add_custom_target(packages
   DEPENDS ${CMAKE_BINARY_DIR}/${rpm_name} ${CMAKE_BINARY_DIR}/${tarball_name}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   VERBATIM)
-add_dependencies(packages pairvex manpage changelog)
+add_dependencies(packages pairvex manpage changelog_gz)

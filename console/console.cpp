@@ -46,6 +46,25 @@ PlatWindow GetConsoleHwnd()
     return window;
 }
 
+// The class of the window a pseudo-console gives its programs: a terminal
+// (or an editor's, or a remote session) shows the console's text, while
+// the window itself is never shown.
+static const char kPseudoConsoleClass[] = "PseudoConsoleWindow";
+
+bool ConsoleSeen()
+{
+    // Windows 10 1809 answers in a console without a window with a value
+    // that is no window: only a window the system knows counts.
+    const PlatWindow window = GetConsoleHwnd();
+    if (!PlatIsWindow(window))
+        return false;
+    if (PlatIsWindowVisible(window))
+        return true;
+    char window_class[sizeof kPseudoConsoleClass + 1];
+    PlatWindowClassName(window, window_class, sizeof window_class);
+    return strcmp(window_class, kPseudoConsoleClass) == 0;
+}
+
 PlatWindow FindConsoleWindowByTitle()
 {
     char saved[kSavedTitleSize] = "";

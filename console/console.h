@@ -24,6 +24,11 @@ PlatHandle OpenConsole(int32_t force);
 // The console window, looked up in the system library at run time; 0 when
 // the library or the window cannot be found.
 PlatWindow GetConsoleHwnd();
+// True when someone sees the console: its window is one the system knows,
+// and is shown (minimised or covered too), or is a pseudo-console's, which
+// stays hidden while a terminal shows what the console holds.  False for a
+// console without a window and for a hidden one (a launcher's or a task's).
+bool ConsoleSeen();
 // The console window found by a unique temporary title (set for 40 ms,
 // then the old title again); 0 when no window carries it.
 PlatWindow FindConsoleWindowByTitle();

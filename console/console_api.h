@@ -53,6 +53,12 @@ PlatWindow PlatCallWindowProc(PlatProc proc);
 void PlatFreeLibrary(PlatModule module);
 // True when the value is a window the system knows (0 is none).
 bool PlatIsWindow(PlatWindow window);
+// True when the window is shown: on the screen, minimised or covered; false
+// for a hidden window and for a value that is no window.
+bool PlatIsWindowVisible(PlatWindow window);
+// The window's class name into buf (at most size - 1 characters, then a
+// terminator); its length, 0 when the window's class cannot be read.
+uint32_t PlatWindowClassName(PlatWindow window, char *buf, uint32_t size);
 
 // Reads the console title into buf (at most size characters); returns its
 // length, 0 when it cannot be read.

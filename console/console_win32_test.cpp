@@ -119,6 +119,45 @@ TEST(ConsoleWin32, StandardHandlesEachFromItsSlot)
     }
 }
 
+// Only a window the system knows is a window: not a made-up value, nor a
+// window that is gone (Windows 10 1809 gives a console without a window
+// such a value).  Shown means shown, minimised too; hidden is not shown.
+// A class name is read whole, or cut to the buffer.
+TEST(ConsoleWin32, WindowsTheSystemKnows)
+{
+    EXPECT_FALSE(PlatIsWindow(0));
+    EXPECT_FALSE(PlatIsWindow((PlatWindow)0x7ead0ff1));
+    EXPECT_FALSE(PlatIsWindowVisible((PlatWindow)0x7ead0ff1));
+    WNDCLASSA window_class = {};
+    window_class.lpfnWndProc = DefWindowProcA;
+    window_class.hInstance = GetModuleHandleA(nullptr);
+    window_class.lpszClassName = "PseudoConsoleWindow";
+    ASSERT_NE(RegisterClassA(&window_class), 0);
+    const HWND made = CreateWindowA("PseudoConsoleWindow", "test", WS_OVERLAPPEDWINDOW, 0, 0, 100,
+                                    100, nullptr, nullptr, window_class.hInstance, nullptr);
+    ASSERT_NE(made, nullptr);
+    const PlatWindow window = (PlatWindow)made;
+    EXPECT_TRUE(PlatIsWindow(window));
+    EXPECT_FALSE(PlatIsWindowVisible(window));
+    ShowWindow(made, SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(PlatIsWindowVisible(window));
+    ShowWindow(made, SW_SHOWMINNOACTIVE);
+    EXPECT_TRUE(PlatIsWindowVisible(window));
+    ShowWindow(made, SW_HIDE);
+    EXPECT_FALSE(PlatIsWindowVisible(window));
+    char name[32] = "x";
+    EXPECT_EQ(PlatWindowClassName(window, name, sizeof name), 19u);
+    EXPECT_STREQ(name, "PseudoConsoleWindow");
+    EXPECT_EQ(PlatWindowClassName(window, name, 7), 6u);
+    EXPECT_STREQ(name, "Pseudo");
+    DestroyWindow(made);
+    EXPECT_FALSE(PlatIsWindow(window));
+    EXPECT_FALSE(PlatIsWindowVisible(window));
+    EXPECT_EQ(PlatWindowClassName(window, name, sizeof name), 0u);
+    EXPECT_STREQ(name, "");
+    UnregisterClassA("PseudoConsoleWindow", window_class.hInstance);
+}
+
 // A window smaller than its buffer and scrolled away from its top left
 // corner, as in any console with a history: the window's own size, and the
 // cursor in buffer cells, as GotoXY sets it.

@@ -9,6 +9,8 @@
 // The codes the pager and the tests name.
 enum KeyCode {
     kCodeEsc = 27,          // Esc, the one code of the key
+    kCodeCtrlC = 3,         // Ctrl+C, read as a key only where the console's
+                            // input is not processed
     kCodeFunction = 0,      // first code of F1 to F10: the second code follows
     kCodeNavigation = 224,  // first code of the grey keys: the second code follows
     // Second codes after kCodeNavigation, of the keys alone or with Shift.
@@ -21,12 +23,13 @@ enum KeyCode {
     kCodeF1 = 59,           // F1's second code, after kCodeFunction
 };
 
-// The pager's key for the first code of a key: Esc, a navigation key (its
-// second code read with read_next), or any other key.  A function key's
-// second code is left for the next read, as the next key.
+// The pager's key for the first code of a key: Esc (Ctrl+C too, which ends
+// the help as it would where the console processes it), a navigation key
+// (its second code read with read_next), or any other key.  A function
+// key's second code is left for the next read, as the next key.
 inline ScreenKey ScreenKeyOf(int code, int (*read_next)())
 {
-    if (code == kCodeEsc)
+    if (code == kCodeEsc || code == kCodeCtrlC)
         return kScreenEsc;
     if (code != kCodeNavigation)
         return kScreenOther;

@@ -15,27 +15,79 @@
 
 namespace {
 
+const int32_t kPromptPiece = 255;  // characters of a prompt written at once
+
 // Whether a text of n characters written from a row's start left the
 // cursor at the start of the next row already: it filled its last row, on
-// a console that goes on at once.  A newline there would leave an empty row
-// that the pages do not count.
+// a console that goes on at once, or in a window narrower than the buffer,
+// where the writer ends each full row itself.  A newline there would leave
+// an empty row that the pages do not count.
 bool FilledItsLastRow(int32_t n, int32_t columns)
 {
-    return n > 0 && n % columns == 0 && WrapsAtOnce();
+    return n > 0 && n % columns == 0 && (WrapsAtOnce() || BufferWiderThanWindow());
+}
+
+// Writes count characters of text from `from` on (a space for each past
+// its length), then a newline when asked, in one write: to standard output,
+// or where the help's prompts go.
+void WritePiece(const char *text, int32_t length, int32_t from, int32_t count, bool newline,
+                bool prompt)
+{
+    const int32_t chars = from >= length ? 0 : count < length - from ? count : length - from;
+    if (!prompt) {
+        OutPrintf("%.*s%*s%s", (int)chars, text + from, (int)(count - chars), "",
+                  newline ? "\n" : "");
+        return;
+    }
+    // A prompt is never filled with spaces.
+    char piece[kPromptPiece + 2];
+    for (int32_t at = 0; at < chars;) {
+        const int32_t k = chars - at < kPromptPiece ? chars - at : kPromptPiece;
+        memcpy(piece, text + from + at, (size_t)k);
+        at += k;
+        piece[k] = '\n';
+        piece[k + (newline && at == chars ? 1 : 0)] = '\0';
+        PromptWrite(piece);
+    }
+}
+
+// Writes text filled with spaces to `width` characters.  In a window
+// narrower than the buffer the console would go on past the window's edge,
+// out of sight, and the window would follow the cursor sideways: the text
+// is cut at the window's edge instead, each row it fills ended there, as a
+// console as wide as the window goes on at once.
+void WriteInWindowRows(const char *text, int32_t width, bool prompt)
+{
+    const int32_t length = (int32_t)strlen(text);
+    const int32_t total = length > width ? length : width;
+    int32_t room = 0;  // what the cursor's row holds up to the window's edge
+    const int32_t columns = ConsoleColumns();
+    if (BufferWiderThanWindow()) {
+        OutFlush();
+        room = columns - (CursorColumn() - 1);
+    }
+    if (room < 1 || total < room) {
+        WritePiece(text, length, 0, total, false, prompt);
+        return;
+    }
+    for (int32_t at = 0; at < total; room = columns) {
+        const int32_t count = total - at < room ? total - at : room;
+        WritePiece(text, length, at, count, count == room, prompt);
+        at += count;
+    }
 }
 
 }  // namespace
 
-// Nobody pages in a console without a window: a launcher's hidden one
-// (CREATE_NO_WINDOW).  Windows 10 1809 answers there with a value that is
-// no window, so only a window the system knows counts.
+// Nobody pages in a console that nobody sees: one without a window (a
+// launcher's, CREATE_NO_WINDOW) or with a hidden one (a launcher's or a
+// scheduled task's, SW_HIDE), where the help would wait for ever.
 bool ScreenCanPage(int32_t *columns, int32_t *rows)
 {
     if (!PlatConsoleCanPage())
         return false;
     PlatScreenInfo info;
-    if (!PlatIsWindow(GetConsoleHwnd()) ||
-        !PlatGetScreenInfo(PlatGetStdHandle(kPlatStdOutput), &info))
+    if (!ConsoleSeen() || !PlatGetScreenInfo(PlatGetStdHandle(kPlatStdOutput), &info))
         return false;
     *columns = info.right - info.left + 1;
     *rows = info.bottom - info.top + 1;
@@ -70,7 +122,7 @@ void ScreenWrite(const char *text, int32_t width, TextAttr attr, bool end_row)
     const bool coloured = attr != kAttrDefault;
     if (coloured)
         SetTextAttr(attr);
-    OutPrintf("%-*s", (int)width, text);
+    WriteInWindowRows(text, width, false);
     if (coloured)
         ResetTextAttr();
     const int32_t n = (int32_t)strlen(text);
@@ -96,7 +148,7 @@ void ScreenWriteBlankingRow(const char *text, TextAttr attr)
 
 void ScreenWritePrompt(const char *prompt)
 {
-    PromptWrite(prompt);
+    WriteInWindowRows(prompt, 0, true);
 }
 
 void ScreenEndPromptRow(int32_t length)

@@ -53,21 +53,36 @@ protected:
 };
 
 // Paged only on a console screen with a keyboard and a window the system
-// knows, whose size it then tells.
+// knows that someone sees: a shown one, or a pseudo-console's, never shown
+// itself while a terminal shows the text; the size is then told.
 TEST_F(PagerScreenTest, CanPage)
 {
+    const char kConsoleClass[] = "ConsoleWindowClass";
+    const char kPseudoClass[] = "PseudoConsoleWindow";
     const struct {
         const char *name;
         bool console;       // output a console screen, keyboard there
         bool readable;      // the screen buffer can be read
         PlatWindow window;  // what GetConsoleWindow gives
+        bool visible;       // the window is shown
+        const char *window_class;
         bool paged;
     } cases[] = {
-        {"a console with a window", true, true, kFakeWindow, true},
-        {"no console", false, true, kFakeWindow, false},
-        {"no window", true, true, 0, false},
-        {"a value that is no window", true, true, 999, false},
-        {"a screen buffer that cannot be read", true, false, kFakeWindow, false},
+        {"a console with a window", true, true, kFakeWindow, true, kConsoleClass, true},
+        {"no console", false, true, kFakeWindow, true, kConsoleClass, false},
+        {"no window", true, true, 0, true, kConsoleClass, false},
+        {"a value that is no window", true, true, 999, true, kConsoleClass, false},
+        {"a screen buffer that cannot be read", true, false, kFakeWindow, true, kConsoleClass,
+         false},
+        {"a hidden window", true, true, kFakeWindow, false, kConsoleClass, false},
+        {"a pseudo-console, its window hidden", true, true, kFakeWindow, false, kPseudoClass,
+         true},
+        {"a pseudo-console, its window shown", true, true, kFakeWindow, true, kPseudoClass, true},
+        {"a hidden window of a class that starts alike", true, true, kFakeWindow, false,
+         "PseudoConsoleWindowX", false},
+        {"a hidden window of a class cut short", true, true, kFakeWindow, false, "PseudoConsole",
+         false},
+        {"a hidden window of no class", true, true, kFakeWindow, false, "", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,6 +91,8 @@ TEST_F(PagerScreenTest, CanPage)
         con.can_page = c.console;
         con.readable = c.readable;
         window.console_window = c.window;
+        window.visible = c.visible;
+        window.window_class = c.window_class;
         int32_t columns = 0, rows = 0;
         EXPECT_EQ(ScreenCanPage(&columns, &rows), c.paged);
         if (c.paged) {
@@ -148,9 +165,10 @@ TEST_F(PagerScreenTest, WriteBlankingRow)
     }
 }
 
-// The run-time library's codes as the pager's keys: Esc, the navigation
-// keys (alone or with Shift), and any other key; a function key is two
-// codes, its second read as the next key.
+// The run-time library's codes as the pager's keys: Esc, and Ctrl+C where
+// the console's input is not processed, the navigation keys (alone or with
+// Shift), and any other key; a function key is two codes, its second read
+// as the next key.
 TEST_F(PagerScreenTest, ReadKey)
 {
     const struct {
@@ -159,6 +177,9 @@ TEST_F(PagerScreenTest, ReadKey)
         std::vector<ScreenKey> keys;
     } cases[] = {
         {"Esc", {kCodeEsc}, {kScreenEsc}},
+        {"Ctrl+C, read as a key", {kCodeCtrlC}, {kScreenEsc}},
+        {"Ctrl+B", {2}, {kScreenOther}},
+        {"Ctrl+D", {4}, {kScreenOther}},
         {"Home", {kCodeNavigation, kCodeHome}, {kScreenHome}},
         {"Up", {kCodeNavigation, kCodeUp}, {kScreenUp}},
         {"PgUp", {kCodeNavigation, kCodePgUp}, {kScreenPgUp}},

@@ -100,6 +100,12 @@ bool WrapsAtOnce()
     return PlatWrapsAtOnce(g_console.output_handle);
 }
 
+bool BufferWiderThanWindow()
+{
+    PlatScreenInfo info;
+    return ReadScreen(&info) && info.size_x > info.right - info.left + 1;
+}
+
 void BlankConsoleRows(int32_t row, int32_t count)
 {
     PlatScreenInfo info;

@@ -40,6 +40,9 @@ void PadLine(char fill);
 // fills a row's last column (a console not set to process terminal
 // sequences).
 bool WrapsAtOnce();
+// True when the buffer is wider than the window: the console then wraps a
+// row at the buffer's edge, out of the window's sight.
+bool BufferWiderThanWindow();
 // Blanks `count` whole rows of the console's buffer from row `row` (from
 // 1) on, last columns included; the cells keep their attributes and the
 // cursor stays.

@@ -240,9 +240,10 @@ ScreenKey WaitKeyPrompt(const char *prompt, bool newline_after)
     ScreenMarkPrompt(length);
     ScreenWaitForKey();
     ScreenMarkPrompt(0);
-    if (newline_after)
+    const ScreenKey key = ScreenReadKey();
+    if (newline_after && key != kScreenEsc)
         ScreenEndPromptRow(length);
-    return ScreenReadKey();
+    return key;
 }
 
 int PageText(const char *const *lines, int count, int header_attr)
@@ -260,7 +261,7 @@ int PageText(const char *const *lines, int count, int header_attr)
                 ScreenKey key;
                 while ((key = WaitKeyPrompt(kMorePrompt, true)) == kScreenRedraw)
                     Redraw(lines, count, top, i, header_attr);
-                ScreenErasePrompt(kMoreLength, true);
+                ScreenErasePrompt(kMoreLength, key != kScreenEsc);
                 if (key == kScreenEsc)
                     return QuitAtMore();
                 i = MoveAfterMore(key, lines, count, i, &top);

@@ -12,7 +12,9 @@ enum { kPagerQuit = 27 };  // what PageText returns when the user quits with Esc
 int PageText(const char *const *lines, int count, int header_attr);
 
 // Shows the prompt, waits for a key and returns it; with newline_after the
-// cursor moves to the next row before the key is read.  Returns
+// cursor then moves to the next row, unless the key is Esc: a prompt on
+// the window's bottom row would scroll the text up as the help ends.
+// Returns
 // kScreenRedraw, without waiting, when the screen must be drawn again
 // first.
 ScreenKey WaitKeyPrompt(const char *prompt, bool newline_after);

@@ -100,10 +100,17 @@ protected:
     // Runs the pager over the help text in a window of `rows` rows on a
     // fresh screen; `ahead` is waiting from the start, and the user types
     // one group of keys at each wait.
-    int Run(int rows, const std::vector<Keys> &typed, int columns = 80, const Keys &ahead = {})
+    // With buffer_columns wider than columns the window shows the buffer's
+    // first columns only.
+    // With wrap_deferred the console waits to wrap, as a terminal does.
+    int Run(int rows, const std::vector<Keys> &typed, int columns = 80, const Keys &ahead = {},
+            int buffer_columns = 0, bool wrap_deferred = false)
     {
         Fresh();
-        screen.Resize(columns, rows);
+        screen.Resize(buffer_columns > columns ? buffer_columns : columns, rows);
+        screen.right = columns - 1;
+        if (wrap_deferred)
+            screen.wrap_deferred = true;
         keyboard.TypeAhead(ahead);
         for (auto &k : typed)
             keyboard.TypeLater(k);
@@ -348,22 +355,27 @@ TEST_F(PagerTest, KeysTypedAheadAreDropped)
 // The prompt goes through standard output until the console library has
 // opened the console (the first blanking of a row), then straight to the
 // console.  A terminal is never opened as a console: every prompt takes
-// standard output.
+// standard output.  Esc ends no row.
 TEST_F(PagerTest, PromptPathOnAConsole)
 {
     ONLY_ON(kConsole);
-    Run(14, {kOther, kEsc});
+    Run(14, {kOther, kOther, kEsc});
     EXPECT_NE(output.out.find(kMore + "\n"), std::string::npos);
     ASSERT_GE(console_api.writes.size(), 2u);
     EXPECT_EQ(console_api.writes[0], kMore);
     EXPECT_EQ(console_api.writes[1], "\r\n");
+    EXPECT_EQ(console_api.writes.back(), kMore);
 }
 
 TEST_F(PagerTest, PromptPathOnATerminal)
 {
     ONLY_ON(kTerminal);
-    Run(14, {kOther, kEsc});
+    Run(14, {kOther, kOther, kEsc});
     size_t prompts = 0;
+    for (size_t at = 0; (at = output.out.find(kMore, at)) != std::string::npos; at++)
+        prompts++;
+    EXPECT_EQ(prompts, 3u);
+    prompts = 0;
     for (size_t at = 0; (at = output.out.find(kMore + "\n", at)) != std::string::npos; at++)
         prompts++;
     EXPECT_EQ(prompts, 2u);
@@ -516,6 +528,84 @@ TEST_F(PagerTest, ScrollingOnKeepsEveryRow)
     }
 }
 
+// Esc at a More prompt blanks the prompt's rows and moves nothing: every
+// row above it is as it was while the prompt waited, however many rows the
+// prompt took and though it took the window's bottom row; the same after
+// the text scrolled on with another key, the prompt at the bottom.
+TEST_F(PagerTest, EscMovesNoText)
+{
+    for (const Layout &l : kLayouts) {
+        const std::vector<int> &starts = Starts(l);
+        const std::vector<std::vector<Keys>> runs = {
+            {kEsc}, {kPgDn, kEsc}, {kPgDn, kPgDn, kEsc}, {kOther, kEsc}};
+        for (const std::vector<Keys> &typed : runs) {
+            if (typed.size() + 1 > starts.size())
+                continue;
+            SCOPED_TRACE(Name(l) + ", Esc at prompt " + std::to_string(typed.size()));
+            EXPECT_EQ(Run(l.rows, typed, l.columns), 27);
+            ASSERT_EQ(keyboard.screens.size(), typed.size());
+            const FakeScreen &waiting = Shown(typed.size() - 1);
+            const std::vector<std::string> prompt = RowsOfPrompt(kMore, l.columns);
+            // The prompt's first row: the last rows of the screen that
+            // hold its pieces, the cursor on its last row.
+            int row = waiting.y - (int)prompt.size() + 1;
+            if (waiting.x == 0 && prompt.back().size() == (size_t)l.columns)
+                row--;  // the cursor went on after a prompt that filled its row
+            ASSERT_GE(row, 0);
+            for (size_t k = 0; k < prompt.size(); k++)
+                ASSERT_EQ(waiting.Row(row + (int)k), prompt[k]) << k;
+            for (int above = 0; above < row; above++)
+                EXPECT_EQ(screen.Row(above), waiting.Row(above)) << "row " << above;
+            for (size_t k = 0; k < prompt.size(); k++)
+                EXPECT_EQ(screen.Row(row + (int)k), "") << "prompt row " << k;
+            EXPECT_EQ(screen.history.size(), waiting.history.size());
+        }
+    }
+}
+
+// A window narrower than its buffer shows what a buffer as wide as the
+// window shows, at every prompt and after Esc: the text wraps at the
+// window's edge, not out of its sight at the buffer's, and no line is lost
+// when a prompt is erased; on a console that waits to wrap too.
+TEST_F(PagerTest, WindowNarrowerThanItsBuffer)
+{
+    ONLY_ON(kConsole);
+    const std::vector<std::vector<Keys>> runs = {
+        {kOther, kOther, kEsc}, {kPgDn, kPgDn, kEsc}, {kEnd, kEsc}, {kOther, kPgUp, kEsc}};
+    struct Console {
+        int columns, buffer;  // the window's width, the buffer's
+        bool deferred;        // it waits to wrap
+    };
+    std::vector<Console> consoles;
+    for (int columns : {40, 20, 16}) {
+        for (int buffer : {80, columns + 1}) {
+            consoles.push_back({columns, buffer, false});
+            consoles.push_back({columns, buffer, true});
+        }
+    }
+    for (const Console &c : consoles) {
+        for (const std::vector<Keys> &typed : runs) {
+            const int columns = c.columns;
+            SCOPED_TRACE(std::to_string(columns) + " columns, buffer " + std::to_string(c.buffer) +
+                         (c.deferred ? ", waits to wrap, " : ", ") +
+                         std::to_string(typed.size()) + " keys");
+            EXPECT_EQ(Run(25, typed, columns, {}, 0, c.deferred), 27);
+            const std::vector<FakeScreen> same_width = keyboard.screens;
+            const FakeScreen after_same_width = screen;
+            EXPECT_EQ(Run(25, typed, columns, {}, c.buffer, c.deferred), 27);
+            ASSERT_EQ(keyboard.screens.size(), same_width.size());
+            for (size_t n = 0; n <= same_width.size(); n++) {
+                const FakeScreen &wide = n < same_width.size() ? Shown(n) : screen;
+                const FakeScreen &narrow = n < same_width.size() ? same_width[n] : after_same_width;
+                for (int row = 0; row < 25; row++)
+                    EXPECT_EQ(wide.Row(row), narrow.Row(row)) << "screen " << n << " row " << row;
+                EXPECT_EQ(wide.y, narrow.y) << "screen " << n;
+                EXPECT_LT(wide.x, columns) << "screen " << n;
+            }
+        }
+    }
+}
+
 // Esc at an End prompt that wrapped onto two rows, or that filled its one
 // row to the last column, blanks its rows, and leaves the cursor where the
 // prompt began, the text above as it was.
@@ -598,7 +688,7 @@ TEST_F(PagerTest, NoConsoleToQuery)
     EXPECT_EQ(PageText(kHelp.line, kHelpLineCount, kHelpHeaderAttr), 27);
     const std::string expected_start = std::string(kHelp.line[0]) + std::string(79 - 24, ' ') + "\n";
     EXPECT_EQ(output.out.substr(0, expected_start.size()), expected_start);
-    EXPECT_NE(output.out.find(std::string(kHelp.line[21]) + "\n" + kMore + "\n"), std::string::npos);
+    EXPECT_NE(output.out.find(std::string(kHelp.line[21]) + "\n" + kMore + "\r"), std::string::npos);
     EXPECT_EQ(output.out.find(kHelp.line[22]), std::string::npos);
 }
 
@@ -653,24 +743,40 @@ TEST_F(PagerTest, WindowTooSmallForAPage)
     }
 }
 
-// A console without a window (a launcher's hidden one), or one whose window
-// is no window the system knows, gets the plain lines: nobody can page.
+// A console without a window (a launcher's), one whose window is no window
+// the system knows, or one whose window is hidden (a launcher's, a hidden
+// task's) gets the plain lines: nobody can page.  A pseudo-console's
+// window is hidden too, but a terminal shows the text: paged.
 TEST_F(PagerTest, ConsoleWithoutAWindow)
 {
     ONLY_ON(kConsole);
     const struct {
         const char *name;
         PlatWindow window;
+        bool visible;
+        const char *window_class;
         bool paged;
-    } cases[] = {{"a window", kFakeWindow, true}, {"none", 0, false}, {"not a window", 999, false}};
+    } cases[] = {
+        {"a window", kFakeWindow, true, "ConsoleWindowClass", true},
+        {"none", 0, true, "ConsoleWindowClass", false},
+        {"not a window", 999, true, "ConsoleWindowClass", false},
+        {"a hidden window", kFakeWindow, false, "ConsoleWindowClass", false},
+        {"a pseudo-console", kFakeWindow, false, "PseudoConsoleWindow", true},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
         window.console_window = c.window;
+        window.visible = c.visible;
+        window.window_class = c.window_class;
         keyboard.TypeLater(kEsc);
         ShowHelp(kHelp.line, kHelpLineCount, kHelpHeaderAttr);
         EXPECT_EQ(keyboard.screens.size(), c.paged ? 1u : 0u);
         if (!c.paged) {
+            std::string expected;
+            for (const char *line : kHelp.line)
+                expected += std::string(line) + "\n";
+            EXPECT_EQ(output.out, expected);
             EXPECT_EQ(title.text, "old title");
             EXPECT_EQ(keyboard.key_reads, 0);
             keyboard.typed_later.clear();

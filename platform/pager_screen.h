@@ -25,7 +25,7 @@ enum : TextAttr {
 // A key, as the pager tells keys apart.
 enum ScreenKey {
     kScreenOther,   // any key the pager does not act on
-    kScreenEsc,     // Esc: the pager ends
+    kScreenEsc,     // Esc (or Ctrl+C read as a key): the pager ends
     kScreenHome,    // Home: the first page
     kScreenUp,      // Up, as PgUp
     kScreenPgUp,    // PgUp: the page before

@@ -3,7 +3,7 @@
 # to a file, to a pipe or discarded, with no console to read keys from;
 # then, with the console driver, in a console whose keyboard is there, as
 # a batch file's redirected command runs, and in a console without a
-# window.  The program writes the 36 lines
+# window or with a hidden one.  The program writes the 36 lines
 # of the help, each ending in CR LF, and nothing else, and exits at once:
 # 0 for /?, 3 for a missing file name.  Each run has a time limit, so that
 # a program waiting for a key fails.
@@ -80,27 +80,34 @@ in_console "in a console, a missing name, to a file" 3 "$work/out" onlyone
 in_console "in a console, /? to NUL" 0 NUL /?
 
 # In a console without a window, as a launcher that hides it starts the
-# program (CREATE_NO_WINDOW): standard output is the console, but nobody
-# sees it to page.  The lines go to the console plain, with no colour, and
-# the program ends at once.
+# program (CREATE_NO_WINDOW), or with a hidden one (CREATE_NEW_CONSOLE and
+# SW_HIDE, a hidden task's or a launcher's): standard output is the
+# console, but nobody sees it to page.  The lines go to the console plain,
+# with no colour of the program's, and the program ends at once.  (Wine
+# gives a console with a window its own colours, 0F, which the text takes.)
 sed 's/\r$//; s/ *$//' "$work/want" >"$work/want.rows"
-no_window() {  # NAME CODE ARGS...
-    local name=$1 code=$2 rc
-    shift 2
-    bash "$(dirname "$0")/wine_console/run.sh" -d "$tools" -n -s 80x40 -o "$work/t" \
+no_window() {  # NAME CODE HOW ARGS... (HOW: -n no window, -H a hidden one)
+    local name=$1 code=$2 how=$3 rc
+    shift 3
+    bash "$(dirname "$0")/wine_console/run.sh" -d "$tools" "$how" -s 80x40 -o "$work/t" \
         -w $((limit * 1000)) "$prog" "$@" -- ended dump >/dev/null 2>&1
     rc=$?
     expect_exit "$name" "$code" "$rc"
     screen_of "$work/t" 1 | sed -n 's/^ *[0-9]*|//p' | head -36 >"$work/rows"
+    local colours='^ *[0-9]+: '
+    [ "$how" = -n ] || colours='^ *[0-9]+: .*(1F|70)x'
     if cmp -s "$work/rows" "$work/want.rows" && screen_of "$work/t" 1 | grep -q '^36|$' &&
-        ! screen_of "$work/t" 1 | grep -q -E '^ *[0-9]+: '; then
+        ! screen_of "$work/t" 1 | grep -q -E "$colours"; then
         ok "$name: the 36 lines, plain"
     else
         fail "$name: not the plain lines"
         cat "$work/t"
     fi
 }
-no_window "in a console without a window, /?" 0 /?
-no_window "in a console without a window, a missing name" 3 onlyone
+no_window "in a console without a window, /?" 0 -n /?
+no_window "in a console without a window, a missing name" 3 -n onlyone
+no_window "in a console with a hidden window, /?" 0 -H /?
+no_window "in a console with a hidden window, a missing name" 3 -H onlyone
+no_window "in a console with a hidden window, no names" 3 -H
 
 finish

@@ -95,5 +95,76 @@ expect_exit "Ctrl+C at the End screen" "$at_more" $?
 expect "Ctrl+C at the End screen: ended at once" grep -q '^  ended$' "$work/t"
 check "Ctrl+C at the End screen: no new pass" 1 "^13\\|$end\$"
 
+# The console's window shows, and the help pages there.
+expect "a console window shown" grep -q '^console window: shown$' "$work/t"
+
+# With the console's input not processed (a parent left it so), Ctrl+C is
+# read as a key: it ends the help as Esc does, at a More prompt and at the
+# End screen, the page left on the screen and the prompt blanked.
+bash "$run" -d "$tools" -s 80x25 -R -o "$work/t" -k "$prog" /? -- \
+    waitfor:More idle key:ctrl+c ended dump >/dev/null 2>&1
+expect_exit "raw input: Ctrl+C at a More prompt" 0 $?
+expect "raw input: the input not processed" grep -q '^  raw input: mode' "$work/t"
+expect "raw input: Ctrl+C at a More prompt ends the help at once" grep -q '^  ended$' "$work/t"
+check "raw input: the page stays" 1 '^22\| /V          opt_verbose output$'
+check "raw input: the More prompt blanked" 1 '^23\|$'
+bash "$run" -d "$tools" -s 80x25 -R -o "$work/t" -k "$prog" onlyone -- \
+    waitfor:More idle key:pgdn waitfor:End idle key:ctrl+c ended dump >/dev/null 2>&1
+expect_exit "raw input: Ctrl+C at the End screen, a missing name" 3 $?
+expect "raw input: Ctrl+C at the End screen ends the help at once" grep -q '^  ended$' "$work/t"
+check "raw input: the last page stays" 1 '^12\| Pairvex is free'
+check "raw input: the End prompt blanked, no new pass" 1 '^13\|$'
+
+# A window narrower than its buffer (40x25 on 80x25) shows what a buffer
+# as wide as the window shows: the same rows and colours at each prompt
+# and after Esc, and the window never scrolls sideways.
+steps=(waitfor:More idle dump key:enter idle dump key:pgup idle dump key:end idle dump key:esc idle dump)
+bash "$run" -d "$tools" -s 40x25 -o "$work/same" -k "$prog" /? -- "${steps[@]}" >/dev/null 2>&1
+bash "$run" -d "$tools" -s 80x25 -W 40x25 -o "$work/t" -k "$prog" /? -- "${steps[@]}" >/dev/null 2>&1
+expect_exit "40x25 on a buffer 80 wide" 0 $?
+expect "40x25 on a buffer 80 wide: the window set" grep -q '^  window 40x25: window 40x25, buffer 80x25$' "$work/t"
+rows_of() { grep -E '^ ?[0-9]+[|:]' "$1"; }
+if [ "$(rows_of "$work/t")" = "$(rows_of "$work/same")" ] && [ -n "$(rows_of "$work/t")" ]; then
+    ok "40x25 on a buffer 80 wide: the screens of a buffer 40 wide"
+else
+    fail "40x25 on a buffer 80 wide: not the screens of a buffer 40 wide"
+    diff <(rows_of "$work/same") <(rows_of "$work/t") | head -20
+fi
+if grep -q '^window: .* left: ' "$work/t"; then
+    fail "40x25 on a buffer 80 wide: the window scrolled sideways"
+else
+    ok "40x25 on a buffer 80 wide: the window stays at the buffer's left edge"
+fi
+check "40x25 on a buffer 80 wide: /TIME shown after Enter" 2 '\| /TIME'
+
+# Esc blanks a More prompt that takes the window's last rows and moves no
+# text: every row above the prompt is as it was while the prompt waited.
+# esc_keeps_text NAME SIZE KEYS...: the keys before Esc, after the first
+# prompt.
+esc_keeps_text() {
+    local name=$1 size=$2 keys=() k
+    shift 2
+    for k in "$@"; do keys+=("key:$k" idle); done
+    bash "$run" -d "$tools" -s "$size" -o "$work/t" -k "$prog" /? -- \
+        waitfor:More idle "${keys[@]}" dump key:esc idle dump >/dev/null 2>&1
+    expect_exit "$name" 0 $?
+    local first last prompt
+    first=$(screen_of "$work/t" 1 | grep -E '^ ?[0-9]+\|')
+    last=$(screen_of "$work/t" 2 | grep -E '^ ?[0-9]+\|')
+    prompt=$(echo "$first" | grep -m1 -n -- '|-- More' | cut -d: -f1)
+    if [ -z "$prompt" ]; then
+        fail "$name: no More prompt shown"
+    elif [ "$(echo "$first" | head -n $((prompt - 1)))" = "$(echo "$last" | head -n $((prompt - 1)))" ] &&
+        ! echo "$last" | tail -n +"$prompt" | grep -q -E '\|.'; then
+        ok "$name: the prompt blanked, the text above it unmoved"
+    else
+        fail "$name: the text moved, or a piece of the prompt stayed"
+        diff <(echo "$first") <(echo "$last") | head -10
+    fi
+}
+esc_keeps_text "20x7, PgDn, PgDn, Esc" 20x7 pgdn pgdn
+esc_keeps_text "16x8, Esc at the first page" 16x8
+esc_keeps_text "80x14, Enter, Esc at the bottom row" 80x14 enter
+
 [ $failed = 0 ] || cat "$work/t"
 finish

@@ -144,6 +144,22 @@ bool PlatIsWindow(PlatWindow window)
     return window == kFakeWindow;
 }
 
+bool PlatIsWindowVisible(PlatWindow window)
+{
+    return window == kFakeWindow && FakeInstalled<FakeWindow>().visible;
+}
+
+uint32_t PlatWindowClassName(PlatWindow window, char *buf, uint32_t size)
+{
+    if (size == 0)
+        return 0;
+    buf[0] = '\0';
+    if (window != kFakeWindow)
+        return 0;
+    snprintf(buf, size, "%s", FakeInstalled<FakeWindow>().window_class.c_str());
+    return (uint32_t)strlen(buf);
+}
+
 uint32_t PlatGetConsoleTitle(char *buf, uint32_t size)
 {
     Call("GetConsoleTitle");

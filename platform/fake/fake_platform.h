@@ -208,6 +208,8 @@ struct FakeWindow {
     // or another value, which is no window.
     PlatWindow console_window = kFakeWindow;
     bool findable = true;            // FindWindow finds it by its title
+    bool visible = true;             // it is shown (false: hidden)
+    std::string window_class = "ConsoleWindowClass";  // its class's name
 };
 
 // platform/pager_screen.h as a terminal answers (fake_pager_screen.cpp).

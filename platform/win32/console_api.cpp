@@ -77,6 +77,19 @@ bool PlatIsWindow(PlatWindow window)
     return IsWindow((HWND)window);
 }
 
+bool PlatIsWindowVisible(PlatWindow window)
+{
+    return IsWindowVisible((HWND)window);
+}
+
+uint32_t PlatWindowClassName(PlatWindow window, char *buf, uint32_t size)
+{
+    const int n = size > 0 ? GetClassNameA((HWND)window, buf, (int)size) : 0;
+    if (n <= 0 && size > 0)
+        buf[0] = '\0';
+    return n > 0 ? (uint32_t)n : 0;
+}
+
 uint32_t PlatGetConsoleTitle(char *buf, uint32_t size)
 {
     return GetConsoleTitleA(buf, size);

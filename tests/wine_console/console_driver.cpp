@@ -1,9 +1,10 @@
 // The headless console driver for the Windows tests: runs a program in a
-// console of its own with no window, presses keys into that console, writes
+// console of its own, presses keys into that console, writes
 // what it shows to a transcript and exits with the program's exit code.
 //
-//   console_driver.exe --out FILE [--size CxR] [--shim DLL] [--exit-wait MS] [--stdout FILE]
-//                      [--no-window] STEP... -- PROGRAM [ARGS...]
+//   console_driver.exe --out FILE [--size CxR] [--window CxR] [--shim DLL] [--exit-wait MS]
+//                      [--stdout FILE] [--no-window | --hidden-window] [--raw-input]
+//                      STEP... -- PROGRAM [ARGS...]
 //
 // Steps, run in order once the program has started:
 //   waitfor:TEXT  wait until TEXT shows on one row of the window
@@ -23,10 +24,16 @@
 // before the driver ends it.  With --stdout the program's standard output
 // goes to that file (NUL too) instead of the console, which stays its
 // standard input and error, as for a batch file's redirected command.
-// The console has a window, hidden, as a user's console has one; with
-// --no-window it has none, as a launcher's hidden console (CREATE_NO_WINDOW).
-// Under Wine the window needs a display driver that makes windows without
-// a display: the prefix's "Graphics"="null".
+// --window makes the window smaller than the buffer: C columns by R rows
+// from its top left corner.  The console has a window, shown, as a user's
+// console has one; with --hidden-window the window is hidden, as a
+// launcher's or a hidden task's (CREATE_NEW_CONSOLE with SW_HIDE); with
+// --no-window it has none, as a launcher's hidden console
+// (CREATE_NO_WINDOW).  Under Wine the window needs a display driver that
+// makes windows without a display: the prefix's "Graphics"="null".  With
+// --raw-input the console's input is not processed (no
+// ENABLE_PROCESSED_INPUT), as a parent may leave it: Ctrl+C is then read
+// as a key, code 3, and ends nobody.
 #include <windows.h>
 
 #include <stdarg.h>
@@ -58,6 +65,9 @@ enum {
 
 // Set in the copy of the driver that runs in the new console.
 const wchar_t kInnerMark[] = L"CONSOLE_DRIVER_INNER";
+
+// Where the console's window is.
+enum WindowKind { kWindowShown, kWindowHidden, kWindowNone };
 
 enum StepKind { kWaitFor, kIdle, kEnded, kDump, kKey, kSize, kSleep };
 
@@ -280,9 +290,13 @@ void Dump(const wchar_t *after)
          GetTickCount() - g_driver.start_ms);
     Note("title: %s\n", Utf8(title, (int)wcslen(title)));
     const int rows = WindowRows(info);
-    Note("window: %dx%d  buffer: %dx%d  cursor: %d,%d\n", info.srWindow.Right - info.srWindow.Left + 1,
+    Note("window: %dx%d  buffer: %dx%d  cursor: %d,%d", info.srWindow.Right - info.srWindow.Left + 1,
          rows, info.dwSize.X, info.dwSize.Y, info.dwCursorPosition.X - info.srWindow.Left,
          info.dwCursorPosition.Y - info.srWindow.Top);
+    // A window scrolled sideways in a wider buffer says from which column.
+    if (info.srWindow.Left != 0)
+        Note("  left: %d", info.srWindow.Left);
+    Note("\n");
     for (int y = 0; y < rows; y++) {
         const int length = RowText(info, y, true);
         Note("%2d|%s\n", y, Utf8(g_row_text, length));
@@ -389,6 +403,28 @@ void SetSize(int columns, int rows)
     Note("  size %dx%d:%s window %dx%d, buffer %dx%d\n", columns, rows,
          buffer_set ? "" : " BUFFER NOT SET,", info.srWindow.Right - info.srWindow.Left + 1,
          WindowRows(info), info.dwSize.X, info.dwSize.Y);
+}
+
+// The window becomes columns x rows from the buffer's top left corner.
+void SetWindow(int columns, int rows)
+{
+    const SMALL_RECT window = {0, 0, (SHORT)(columns - 1), (SHORT)(rows - 1)};
+    const bool set = SetConsoleWindowInfo(g_driver.output, TRUE, &window);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    GetConsoleScreenBufferInfo(g_driver.output, &info);
+    Note("  window %dx%d:%s window %dx%d, buffer %dx%d\n", columns, rows, set ? "" : " NOT SET,",
+         info.srWindow.Right - info.srWindow.Left + 1, WindowRows(info), info.dwSize.X,
+         info.dwSize.Y);
+}
+
+// The console's input without ENABLE_PROCESSED_INPUT.
+void RawInput()
+{
+    DWORD mode = 0;
+    const bool set = GetConsoleMode(g_driver.input, &mode) &&
+                     SetConsoleMode(g_driver.input, mode & ~(DWORD)ENABLE_PROCESSED_INPUT);
+    Note("  raw input:%s mode %#lx\n", set ? "" : " NOT SET,",
+         mode & ~(DWORD)ENABLE_PROCESSED_INPUT);
 }
 
 bool ParseSize(const wchar_t *text, int *columns, int *rows)
@@ -541,21 +577,22 @@ bool OpenConsoleHandles()
 }
 
 // Wine gives a program started with no terminal on any standard handle no
-// console.  The driver runs again in a console of its own, with a hidden
-// window (CREATE_NEW_CONSOLE) or none (CREATE_NO_WINDOW), and passes on
-// its exit code.
-int RunInOwnConsole(bool window)
+// console.  The driver runs again in a console of its own, with a window
+// shown or hidden (CREATE_NEW_CONSOLE, the window as the start-up
+// information says) or none (CREATE_NO_WINDOW), and passes on its exit
+// code.
+int RunInOwnConsole(WindowKind window)
 {
     SetEnvironmentVariableW(kInnerMark, L"1");
     STARTUPINFOW startup;
     ZeroMemory(&startup, sizeof startup);
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
+    startup.wShowWindow = window == kWindowShown ? SW_SHOWNOACTIVATE : SW_HIDE;
     PROCESS_INFORMATION process;
     if (!CreateProcessW(nullptr, GetCommandLineW(), nullptr, nullptr, FALSE,
-                        window ? CREATE_NEW_CONSOLE : CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                        &process)) {
+                        window == kWindowNone ? CREATE_NO_WINDOW : CREATE_NEW_CONSOLE, nullptr,
+                        nullptr, &startup, &process)) {
         fprintf(stderr, "console_driver: cannot start again in a console (error %lu)\n", GetLastError());
         return kExitNoConsole;
     }
@@ -621,8 +658,10 @@ struct Arguments {
     const wchar_t *shim;
     const wchar_t *stdout_path;
     int exit_wait_ms;
-    bool no_window;
+    WindowKind window;
+    bool raw_input;
     int columns, rows;
+    int window_columns, window_rows;  // --window, 0 for the whole buffer
     int first_step, steps;
     int program;                // argv index of the program
 };
@@ -632,9 +671,15 @@ bool ParseArguments(int argc, wchar_t **argv, Arguments *args)
     ZeroMemory(args, sizeof *args);
     int i = 1;
     for (; i + 1 < argc && wcsncmp(argv[i], L"--", 2) == 0 && argv[i][2]; i += 2) {
-        if (wcscmp(argv[i], L"--no-window") == 0) {
-            args->no_window = true;
+        if (wcscmp(argv[i], L"--no-window") == 0 || wcscmp(argv[i], L"--hidden-window") == 0) {
+            args->window = argv[i][2] == L'n' ? kWindowNone : kWindowHidden;
             i--;  // a switch alone
+        } else if (wcscmp(argv[i], L"--raw-input") == 0) {
+            args->raw_input = true;
+            i--;
+        } else if (wcscmp(argv[i], L"--window") == 0) {
+            if (!ParseSize(argv[i + 1], &args->window_columns, &args->window_rows))
+                return false;
         } else if (wcscmp(argv[i], L"--out") == 0)
             args->out = argv[i + 1];
         else if (wcscmp(argv[i], L"--shim") == 0)
@@ -666,13 +711,13 @@ int wmain(int argc, wchar_t **argv)
     g_driver.start_ms = GetTickCount();
     Arguments args;
     if (!ParseArguments(argc, argv, &args)) {
-        fprintf(stderr, "usage: console_driver --out FILE [--size CxR] [--shim DLL] [--exit-wait MS] [--stdout FILE] [--no-window] STEP... -- PROGRAM [ARGS...]\n");
+        fprintf(stderr, "usage: console_driver --out FILE [--size CxR] [--window CxR] [--shim DLL] [--exit-wait MS] [--stdout FILE] [--no-window | --hidden-window] [--raw-input] STEP... -- PROGRAM [ARGS...]\n");
         return kExitUsage;
     }
     const bool inner = GetEnvironmentVariableW(kInnerMark, nullptr, 0) != 0;
     const bool console = OpenConsoleHandles();
     if (!console && !inner)
-        return RunInOwnConsole(!args.no_window);
+        return RunInOwnConsole(args.window);
     SetEnvironmentVariableW(kInnerMark, nullptr);  // not for the program
     g_driver.transcript = _wfopen(args.out, L"wb");
     if (!g_driver.transcript)
@@ -681,7 +726,8 @@ int wmain(int argc, wchar_t **argv)
         Note("no console of its own (error %lu)\n", GetLastError());
         return kExitNoConsole;
     }
-    Note("console window: %s\n", GetConsoleWindow() ? "hidden" : "none");
+    const HWND window = GetConsoleWindow();
+    Note("console window: %s\n", !window ? "none" : IsWindowVisible(window) ? "shown" : "hidden");
     SetConsoleCtrlHandler(OutliveCtrlC, TRUE);
     for (int i = args.program; i < argc; i++) {
         if (!AppendArgument(argv[i])) {
@@ -691,6 +737,10 @@ int wmain(int argc, wchar_t **argv)
     }
     if (args.columns)
         SetSize(args.columns, args.rows);
+    if (args.window_columns)
+        SetWindow(args.window_columns, args.window_rows);
+    if (args.raw_input)
+        RawInput();
     if (!StartProgram(args.shim, args.stdout_path)) {
         if (g_driver.program)
             TerminateProcess(g_driver.program, kExitShimFailed);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Runs a Windows console program under Wine in a console of its own with no
-# window, presses keys into it and writes what the console shows to a
+# Runs a Windows console program under Wine in a console of its own,
+# presses keys into it and writes what the console shows to a
 # transcript (console_driver.cpp lists the steps and the dump format).
 #   tests/wine_console/run.sh -d TOOLS_DIR [-s COLSxROWS] [-o TRANSCRIPT] [-k] \
-#       [-w MS] [-r FILE] [-n] PROGRAM.exe [ARGS...] -- STEP...
+#       [-w MS] [-r FILE] [-n | -H] [-W COLSxROWS] [-R] PROGRAM.exe [ARGS...] -- STEP...
 #   -d  the folder with console_driver.exe and key_shim.dll, built for the
 #       program's architecture
 #   -s  the console's buffer, and its window as far as allowed (default 80x25)
@@ -17,9 +17,14 @@
 #   -r  the program's standard output to FILE (NUL: discarded) instead of
 #       the console, which stays its standard input and error
 #   -n  a console without a window, as a launcher's hidden console
-#       (CREATE_NO_WINDOW); otherwise the console has a hidden window, for
+#       (CREATE_NO_WINDOW); otherwise the console has a window, shown, for
 #       which the Wine prefix needs "Graphics"="null" (scripts/test.sh sets
 #       it in the tests' own prefix)
+#   -H  the console's window hidden, as a launcher's or a hidden task's
+#       (CREATE_NEW_CONSOLE with SW_HIDE)
+#   -W  the window smaller than the buffer, from its top left corner
+#   -R  the console's input not processed (no ENABLE_PROCESSED_INPUT):
+#       Ctrl+C is read as a key
 # Exit status: the program's exit code (its last 8 bits; the transcript's
 # EXIT CODE line has all of it); 100..110 when the driver failed
 # (100: bad use of this script, 101: Wine did not run the driver, 102..110:
@@ -33,7 +38,8 @@ usage() {
 }
 
 tools='' size=80x25 out=console_driver.out shim=() exit_wait=() redirect=() no_window=()
-while getopts d:s:o:kw:r:n opt; do
+window=() raw=()
+while getopts d:s:o:kw:r:nHW:R opt; do
     case $opt in
         d) tools=$OPTARG ;;
         s) size=$OPTARG ;;
@@ -42,6 +48,9 @@ while getopts d:s:o:kw:r:n opt; do
         w) exit_wait=(--exit-wait "$OPTARG") ;;
         r) redirect=(--stdout "$OPTARG") ;;
         n) no_window=(--no-window) ;;
+        H) no_window=(--hidden-window) ;;
+        W) window=(--window "$OPTARG") ;;
+        R) raw=(--raw-input) ;;
         *) usage ;;
     esac
 done
@@ -77,7 +86,7 @@ fi
 # nothing in the program can open a window on one.
 log=$(mktemp)
 WINEDEBUG=${WINEDEBUG:--all} env -u DISPLAY -u WAYLAND_DISPLAY \
-    "$loader" "$tools/console_driver.exe" --out "$(winpath "$out")" --size "$size" "${shim[@]}" "${exit_wait[@]}" "${redirect[@]}" "${no_window[@]}" \
+    "$loader" "$tools/console_driver.exe" --out "$(winpath "$out")" --size "$size" "${window[@]}" "${shim[@]}" "${exit_wait[@]}" "${redirect[@]}" "${no_window[@]}" "${raw[@]}" \
     "$@" -- "$(winpath "${program[0]}")" "${program[@]:1}" </dev/null >"$log" 2>&1
 rc=$?
 if [ ! -f "$out" ] && { [ $rc -lt 100 ] || [ $rc -gt 110 ]; }; then
