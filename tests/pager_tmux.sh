@@ -516,16 +516,16 @@ tm send-keys Escape
 wait_until row_is 14 "PROMPT>"
 
 # Started in the background of a subshell, out of the shell's job control:
-# the help never draws over the shell's screen.  It starts once the
-# subshell has ended and the shell has the terminal back: before that its
-# group is still the terminal's foreground.
+# the help never pages over the shell's screen, whether it starts before
+# the subshell has ended (its group still the terminal's foreground) or
+# after.  The row waits for the help's end, however long the start takes.
 shell bash
-tm send-keys "clear; (sh -c 'sleep 1; exec $prog /?' &); sleep 3; echo after-subshell" Enter
-wait_until shows '^after-subshell$'
-if grep -q -F -e "$header" -e "-- More" "$work/screen"; then
-    fail "(pairvex /? &): drawn over the shell's screen"
+tm send-keys "clear; (sh -c '$prog /?; echo sub-exit=\$?' &)" Enter
+wait_until shows '^sub-exit=0$'
+if grep -q -F -e "-- More" "$work/screen"; then
+    fail "(pairvex /? &): paged over the shell's screen"
 else
-    ok "(pairvex /? &): nothing drawn"
+    ok "(pairvex /? &): not paged"
 fi
 tm send-keys "stty -a >$work/stty.subshell" Enter
 wait_until test -s "$work/stty.subshell"
