@@ -47,9 +47,7 @@ FunctionEnd
 ; $2 = 1 the value too, when nothing else is left of it.  $0 on return:
 ; pathedit.exe's exit code.
 Function un.RemoveFromPath
-  ${If} $2 = 1
-    !insertmacro RUN_PATHEDIT 'remove $EnvRoot "$EnvKey" "$1" /DELETE-EMPTY'
-  ${Else}
-    !insertmacro RUN_PATHEDIT 'remove $EnvRoot "$EnvKey" "$1"'
-  ${EndIf}
+  StrCpy $0 ""
+  ${IfThen} $2 = 1 ${|} StrCpy $0 " /DELETE-EMPTY" ${|}
+  !insertmacro RUN_PATHEDIT 'remove $EnvRoot "$EnvKey" "$1"$0'
 FunctionEnd
