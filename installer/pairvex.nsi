@@ -364,18 +364,12 @@ Section "Uninstall"
     ${EndIf}
   ${EndIf}
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+  ; Out of the folder: the current folder of a process cannot be removed.
+  SetOutPath $TEMP
   ; Our files by name, never the folder's other files.
   Delete "$INSTDIR\Pairvex.exe"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\Uninstall.exe"
-  ${If} ${FileExists} "$INSTDIR\Uninstall.exe"
-    ; Run in place (_?=): Windows keeps the file of a running program, but
-    ; lets it move; out of the folder, it goes when Windows next starts.
-    GetTempFileName $0
-    Delete $0
-    Rename "$INSTDIR\Uninstall.exe" $0
-    Delete /REBOOTOK $0
-  ${EndIf}
   ; The folder, and the folders the installer made above it, each only
   ; when nothing else is left in it.
   RMDir "$INSTDIR"
@@ -390,7 +384,32 @@ Section "Uninstall"
       RMDir $6
     ${Loop}
   ${EndIf}
-  ${If} ${FileExists} "$INSTDIR\*.*"
+  ; Whether a file that is not Pairvex's keeps the folder.
+  StrCpy $5 ""
+  FindFirst $6 $7 "$INSTDIR\*"
+  ${DoWhile} $7 != ""
+    ${If} $7 != "."
+    ${AndIf} $7 != ".."
+    ${AndIf} $7 != "Uninstall.exe"
+      StrCpy $5 $7
+      ${ExitDo}
+    ${EndIf}
+    FindNext $6 $7
+  ${Loop}
+  FindClose $6
+  ${If} ${FileExists} "$INSTDIR\Uninstall.exe"
+    ; Run where it is (_?=): Windows keeps the file of a running program.
+    ; A copy of pathedit.exe in the temporary folder waits for this
+    ; uninstaller to end, then deletes it and the folders it leaves empty.
+    ; Its console window hidden.
+    System::Call 'kernel32::GetCurrentProcessId() i .r6'
+    GetTempFileName $7
+    Delete $7
+    StrCpy $7 "$7.exe"
+    File "/oname=$7" "${PATHEDIT}"
+    ExecShell "" "$7" 'cleanup $6 "$INSTDIR" "$4"' SW_HIDE
+  ${EndIf}
+  ${If} $5 != ""
     Push "Pairvex is uninstalled from $INSTDIR; the folder stays, with the files that are not Pairvex's."
   ${Else}
     Push "Pairvex is uninstalled from $INSTDIR."

@@ -187,6 +187,7 @@ TEST(PathEdit, RemovesExactlyTheRecordedEntry)
         std::u16string after;
     } cases[] = {
         {"alone", u"C:\\Tools", u"C:\\Tools", true, u""},
+        {"alone, a separator after it", u"C:\\Tools;", u"C:\\Tools", true, u""},
         {"first", u"C:\\Tools;C:\\A", u"C:\\Tools", true, u"C:\\A"},
         {"between", u"C:\\A;C:\\Tools;C:\\B", u"C:\\Tools", true, u"C:\\A;C:\\B"},
         {"last", u"C:\\A;C:\\Tools", u"C:\\Tools", true, u"C:\\A"},

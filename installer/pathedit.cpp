@@ -7,6 +7,10 @@
 //   pathedit.exe remove ROOT KEY ENTRY     removes ENTRY, exactly as written
 //   pathedit.exe remove ROOT KEY ENTRY /DELETE-EMPTY
 //                                          ...and the value, when that leaves it empty
+//   pathedit.exe cleanup PID FOLDER [TOP]  once process PID has ended, deletes
+//                                          FOLDER\Uninstall.exe, then FOLDER and
+//                                          the folders above it up to TOP, each
+//                                          only when it is empty
 // ROOT is HKCU or HKLM, KEY the key that holds the Path value.  The value
 // keeps its type (REG_SZ or REG_EXPAND_SZ); a value that add makes is
 // REG_EXPAND_SZ, as Windows makes it; an empty value stays there, empty.
@@ -60,7 +64,7 @@ int32_t ExpandReferences(const char16_t *text, int32_t length, char16_t *out, in
 // Names are compared as the file system does: each unit in upper case.
 char16_t FoldCase(char16_t unit)
 {
-    return static_cast<char16_t>(reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(unit))));
+    return static_cast<char16_t>(reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(unit)))));
 }
 
 // The value as read: its units without the terminator, and its type (0
@@ -180,14 +184,56 @@ int Remove(HKEY key, const wchar_t *entry, bool delete_empty)
 
 int Usage()
 {
-    fwprintf(stderr, L"usage: pathedit.exe add|remove HKCU|HKLM KEY FOLDER [/DELETE-EMPTY]\n");
+    fwprintf(stderr, L"usage: pathedit.exe add|remove HKCU|HKLM KEY FOLDER [/DELETE-EMPTY]\n"
+                     L"       pathedit.exe cleanup PID FOLDER [TOP]\n");
     return kExitFailed;
+}
+
+// The uninstaller, run where it is so that whoever runs it waits for its
+// exit code, cannot delete its own file: Windows keeps the file of a
+// running program.  This waits for it to end, then deletes the file, the
+// folder, and the folders above it up to top that the installer made, each
+// only when it is empty: a folder with a file of the user's stays.
+int Cleanup(const wchar_t *pid, const wchar_t *folder, const wchar_t *top)
+{
+    // A folder that is a process's current folder cannot be removed.
+    static wchar_t temp[MAX_PATH + 1];
+    if (GetTempPathW(MAX_PATH + 1, temp) > 0)
+        SetCurrentDirectoryW(temp);
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(_wtoi(pid)));
+    if (process) {
+        WaitForSingleObject(process, INFINITE);
+        CloseHandle(process);
+    }
+    static wchar_t path[kPathMaxUnits + 1];
+    if (_snwprintf(path, kPathMaxUnits, L"%ls\\Uninstall.exe", folder) < 0)
+        return kExitFailed;
+    path[kPathMaxUnits] = L'\0';
+    DeleteFileW(path);
+    const size_t top_length = wcslen(top);
+    size_t length = wcslen(folder);
+    if (length > kPathMaxUnits)
+        return kExitFailed;
+    wcscpy(path, folder);
+    // Up to top only when top is the folder or a folder above it.
+    const bool above = top_length > 0 && top_length <= length && _wcsnicmp(path, top, top_length) == 0 &&
+                       (path[top_length] == L'\0' || path[top_length] == L'\\');
+    for (;;) {
+        if (!RemoveDirectoryW(path) || !above || length <= top_length)
+            break;
+        while (length > top_length && path[length] != L'\\')
+            length--;
+        path[length] = L'\0';
+    }
+    return kExitDone;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t **argv)
 {
+    if (argc >= 4 && argc <= 5 && _wcsicmp(argv[1], L"cleanup") == 0)
+        return Cleanup(argv[2], argv[3], argc == 5 ? argv[4] : L"");
     if (argc < 5 || argc > 6 || argv[4][0] == L'\0')
         return Usage();
     const bool add = _wcsicmp(argv[1], L"add") == 0;

@@ -163,7 +163,7 @@ path_in() { value_in "$1" Path; }  # FILE: "TYPE VALUE" of the Path value in an 
 set_path() {
     wcon reg delete "$1" /v Path /f
     [ "$2" = none ] && return
-    reg_file "$1" Path "${2%+NUL}" "$3" >import.reg
+    reg_file "$1" Path "$2" "$3" >import.reg
     wcon reg import "Z:${work//\//\\}\\import.reg" || fail "reg import of Path (${#3} characters)" "$(cat w.out w.err)"
 }
 # expect_value NAME KEY VALUE-NAME TYPE DATA: reg query shows the value.
@@ -242,11 +242,15 @@ expect_files() {  # NAME DIR PROGRAM-FROM: Pairvex.exe, README.txt, Uninstall.ex
         fail "$1" "$(ls -l "$d" 2>&1)"
     fi
 }
-expect_gone() {  # NAME DIR: the folder is gone
+# expect_gone NAME DIR: the folder is gone.  The uninstaller's own file,
+# and so the folder, goes once the uninstaller has ended: this waits for it.
+expect_gone() {
     local d
     d=$(unix_path "$2")
-    if [ ! -e "$d" ]; then ok "$1"; else fail "$1" "$(ls -la "$d" 2>&1)"; fi
+    if WAIT_SECONDS=60 wait_until test ! -e "$d"; then ok "$1"; else fail "$1" "$(ls -la "$d" 2>&1)"; fi
 }
+# uninstaller_gone DIR: waits for the uninstaller's own file to go.
+uninstaller_gone() { WAIT_SECONDS=60 wait_until test ! -e "$(unix_path "$1")/Uninstall.exe"; }
 
 # ---- for the current user -----------------------------------------------
 echo "== for the current user, in a new 64-bit prefix"
@@ -355,6 +359,7 @@ d=$(unix_path "$dir")
 printf 'mine\r\n' >"$d/notes.txt"
 uninstall "$user_entry"
 expect_exit "a file of the user's in the folder: uninstall" 0 "$urc"
+uninstaller_gone "$dir"
 if [ "$(ls -A "$d" 2>&1)" = notes.txt ] && [ "$(cat "$d/notes.txt")" = $'mine\r' ]; then
     ok "a file of the user's in the folder: it stays, and the folder with it; ours are gone"
 else
@@ -391,6 +396,7 @@ expect_log "the uninstall log says Path is left" Pairvex-uninstall.log \
 export_key "$user_env" env.reg
 cmp -s env.reg env-before.reg && ok "a folder of the user's: Path as before, its entry there" ||
     fail "a folder of the user's: Path" "$(path_in env.reg)"
+uninstaller_gone "$tools"
 [ "$(ls -A "$t")" = mytool.bat ] && ok "a folder of the user's: the user's file stays, ours are gone" ||
     fail "a folder of the user's" "$(ls -la "$t")"
 rm -rf "$t"
@@ -503,18 +509,16 @@ path_row() {
 # Rows: type | value before | install's exit code | after | later | final.
 # Values of every length: the folder after them, taken off again; a value
 # that holds the folder, whatever its length, is "present"; the longest the
-# folder fits after, and one more.
-long_rows() {  # FOLDER
-    local room=$((max - 1 - ${#1}))
-    echo "1024 characters, REG_SZ|REG_SZ|$(long_path 1024)|0|\$V;\$D||same"
-    echo "1024 characters, REG_EXPAND_SZ|REG_EXPAND_SZ|$(long_path 1024)|0|\$V;\$D||same"
-    echo "2047 characters, REG_SZ|REG_SZ|$(long_path 2047)|0|\$V;\$D||same"
-    echo "2047 characters, REG_EXPAND_SZ|REG_EXPAND_SZ|$(long_path 2047)|0|\$V;\$D||same"
-    echo "4096 characters, REG_SZ|REG_SZ|$(long_path 4096)|0|\$V;\$D||same"
-    echo "4096 characters, REG_EXPAND_SZ|REG_EXPAND_SZ|$(long_path 4096)|0|\$V;\$D||same"
-    echo "32000 characters, REG_SZ|REG_SZ|$(long_path 32000)|0|\$V;\$D||same"
-    echo "32000 characters, REG_EXPAND_SZ|REG_EXPAND_SZ|$(long_path 32000)|0|\$V;\$D||same"
-    echo "1024 characters, the folder first|REG_EXPAND_SZ|\$D;$(long_path $((1023 - ${#1})))|0|same||same"
+# folder fits after, and one more.  Each length and type is in
+# tests/pathedit_wine.sh for both scopes; here, under emulation, a few.
+long_rows() {  # FOLDER LENGTH:TYPE...
+    local d=$1 n t room=$((max - 1 - ${#1}))
+    shift
+    for row in "$@"; do
+        n=${row%%:*} t=${row#*:}
+        echo "$n characters, $t|$t|$(long_path "$n")|0|\$V;\$D||same"
+    done
+    echo "1024 characters, the folder first|REG_EXPAND_SZ|\$D;$(long_path $((1023 - ${#d})))|0|same||same"
     echo "the longest that the folder fits after ($room)|REG_SZ|$(long_path $room)|0|\$V;\$D||same"
     echo "one character more ($((room + 1)))|REG_EXPAND_SZ|$(long_path $((room + 1)))|3|same||same"
 }
@@ -531,7 +535,7 @@ the folder in quotes|REG_SZ|"$D";C:\Tools|0|same||same
 not one string (REG_MULTI_SZ)|REG_MULTI_SZ|C:\Tools\0C:\More|3|same||same
 a NUL inside a REG_SZ|REG_SZ+NUL|C:\Tools\0C:\More|3|same||same
 EOF
-long_rows "$dir")
+long_rows "$dir" 1024:REG_SZ 2047:REG_EXPAND_SZ 4096:REG_SZ 32000:REG_EXPAND_SZ)
 set_path "$user_env" none
 
 # ---- for all users ------------------------------------------------------------
@@ -582,7 +586,7 @@ expect_exit "uninstall for the current user" 0 "$urc"
 echo "== the machine's Path"
 while IFS='|' read -r name type before code after later final; do
     path_row machine "$name" "$type" "$before" "$code" "$after" "$later" "$final"
-done < <(long_rows "$all_dir")
+done < <(long_rows "$all_dir" 1024:REG_EXPAND_SZ 2047:REG_SZ 4096:REG_EXPAND_SZ 32000:REG_SZ)
 wcon reg import "Z:${work//\//\\}\\machine-before.reg"
 export_key "$machine_env" machine.reg
 cmp -s machine.reg machine-before.reg || fail "the machine's environment given back" "$(path_in machine.reg)"

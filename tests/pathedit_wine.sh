@@ -69,6 +69,7 @@ round_trip() {
     export_key "$root" "$key" added.reg
     local want="$type $value;$dir"
     [ -z "$value" ] && want="$type $dir"
+    [ "${value: -1}" = ";" ] && want="$type $value$dir;"
     [ "$(value_in added.reg Path)" = "$want" ] && ok "$name: the folder after the rest" ||
         fail "$name: after add" "$(value_in added.reg Path | head -c 200)"
     pathedit add "$root" "$key" "$dir"
@@ -132,7 +133,7 @@ done <<EOF
 the folder as a reference: present|REG_EXPAND_SZ|C:\\A;%SystemRoot%\\Pairvex|add|C:\\windows\\PAIRVEX\\|1
 the longest the folder fits after, less one: too long|REG_EXPAND_SZ|$(long_value $((room + 1)))|add|$dir|3
 not one string (REG_MULTI_SZ)|REG_MULTI_SZ|C:\\A\\0C:\\B|add|$dir|4
-a NUL inside a REG_SZ|REG_SZ|C:\\A\\0C:\\B|add|$dir|4
+a NUL inside a REG_SZ|REG_SZ+NUL|C:\\A\\0C:\\B|add|$dir|4
 removing an entry in another case|REG_SZ|C:\\A;c:\\users\\me\\appdata\\local\\programs\\pairvex|remove|$dir|1
 removing an entry with a final backslash|REG_SZ|C:\\A;$dir\\|remove|$dir|1
 removing a quoted entry|REG_SZ|"$dir";C:\\A|remove|$dir|1
