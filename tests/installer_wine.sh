@@ -561,7 +561,9 @@ export_key "$user_env" env.reg
 cmp -s env.reg env-before.reg && ok "the user's Path untouched" || fail "the user's Path" "$(path_in env.reg)"
 expect_found "a new console finds Pairvex through the machine's Path"
 # The same folder for the current user is refused: it is the other scope's.
-install "/D=$all_dir"
+# /D= takes the rest of the command line, spaces and all, unquoted.
+read -r -a words <<<"/D=$all_dir"
+install "${words[@]}"
 expect_exit "the all-users folder for the current user: refused" 2 "$rc"
 expect_log "the all-users folder: the log says why" Pairvex-setup.log \
     "Nothing was installed: Pairvex is installed in $all_dir for all users already. Choose another folder, or uninstall that one first."
