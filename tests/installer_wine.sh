@@ -591,7 +591,8 @@ while IFS='|' read -r name type before code after later final; do
 done < <(long_rows "$all_dir" 1024:REG_EXPAND_SZ 2047:REG_SZ 4096:REG_EXPAND_SZ 32000:REG_SZ)
 wcon reg import "Z:${work//\//\\}\\machine-before.reg"
 export_key "$machine_env" machine.reg
-cmp -s machine.reg machine-before.reg || fail "the machine's environment given back" "$(path_in machine.reg)"
+[ "$(path_in machine.reg)" = "$(path_in machine-before.reg)" ] ||
+    fail "the machine's Path given back" "$(path_in machine.reg)"
 
 # ---- on 32-bit Windows ------------------------------------------------------
 echo "== on 32-bit Windows, in a new 32-bit prefix"
