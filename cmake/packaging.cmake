@@ -24,7 +24,8 @@ if(WIN32)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
   # The installer (installer/pairvex.nsi), a 32-bit program that carries
   # both programs: made in the 32-bit build from its own install and the
-  # x86-64 build's (PAIRVEX_WIN64_BUILD), each stripped as in its zip.
+  # x86-64 build's (PAIRVEX_WIN64_BUILD), each stripped as in its zip, and
+  # the 32-bit build's pathedit.exe, stripped too, which edits Path.
   #   cmake --build build/win32 --target installer
   if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(PAIRVEX_WIN64_BUILD "" CACHE PATH "The x86-64 build whose program the installer carries")
@@ -42,10 +43,11 @@ if(WIN32)
         COMMAND ${CMAKE_COMMAND} -E remove_directory ${stage}
         COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${stage}/x86 --strip
         COMMAND ${CMAKE_COMMAND} --install ${PAIRVEX_WIN64_BUILD} --prefix ${stage}/x64 --strip
+        COMMAND ${CMAKE_STRIP} -o ${stage}/pathedit.exe $<TARGET_FILE:pathedit>
         COMMAND ${MAKENSIS} -V2 -WX -DVERSION=${PAIRVEX_SHORT_VERSION} -DFILE_VERSION=${PROJECT_VERSION}.0
-          -DPUBLISHER=${CPACK_PACKAGE_VENDOR} -DSTAGE=${stage} -DOUTFILE=${setup}
-          ${CMAKE_SOURCE_DIR}/installer/pairvex.nsi
-        DEPENDS pairvex ${PAIRVEX_WIN64_BUILD}/Pairvex.exe ${CMAKE_BINARY_DIR}/README.txt
+          -DPUBLISHER=${CPACK_PACKAGE_VENDOR} -DSTAGE=${stage} -DPATHEDIT=${stage}/pathedit.exe
+          -DOUTFILE=${setup} ${CMAKE_SOURCE_DIR}/installer/pairvex.nsi
+        DEPENDS pairvex pathedit ${PAIRVEX_WIN64_BUILD}/Pairvex.exe ${CMAKE_BINARY_DIR}/README.txt
           ${CMAKE_SOURCE_DIR}/installer/pairvex.nsi ${CMAKE_SOURCE_DIR}/installer/path.nsh
         VERBATIM)
       add_custom_target(installer DEPENDS ${setup})

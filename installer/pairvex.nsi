@@ -6,15 +6,24 @@
 ; %LOCALAPPDATA%\Programs\Pairvex and the user's Path; with /ALLUSERS, from
 ; an elevated prompt, in Program Files and the machine's Path.  /S installs
 ; and uninstalls silently; /D=FOLDER (last on the command line) chooses the
-; folder.  A second install goes over the first, in its folder.
+; folder.  A second install goes over the first, in its folder; one into
+; another folder of the same scope is refused, as is a folder that the
+; other scope holds, a folder that cannot be one entry of Path, and a
+; folder that holds a file of ours by name that is not ours.  A refused
+; install changes nothing and ends with exit code 2.
 ;
-; When Path cannot be changed without loss (see path.nsh), the rest is
-; installed, Path is left as it was, the installer says so and ends with
-; exit code 3; a silent one writes it to %TEMP%\Pairvex-setup.log.
+; Only what the installer added is taken away: its three files by name,
+; the folders it made when they are empty, its entry of the installed
+; programs, and the Path entry it recorded there (see path.nsh).
+;
+; When Path cannot be changed without loss, the rest is installed, Path is
+; left as it was, the installer says so and ends with exit code 3; a silent
+; one writes it to %TEMP%\Pairvex-setup.log.
 ;
 ; makensis -DVERSION=1.00 -DFILE_VERSION=1.0.0.0 -DPUBLISHER=... -DSTAGE=DIR
-;          -DOUTFILE=Pairvex-1.00-setup.exe pairvex.nsi
-; STAGE holds x86\ and x64\, each with Pairvex.exe and README.txt.
+;          -DPATHEDIT=pathedit.exe -DOUTFILE=Pairvex-1.00-setup.exe pairvex.nsi
+; STAGE holds x86\ and x64\, each with Pairvex.exe and README.txt; PATHEDIT
+; is the 32-bit pathedit.exe.
 
 Unicode true
 ManifestDPIAware true
@@ -31,6 +40,7 @@ SetCompressor /SOLID lzma
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Pairvex"
 !define USER_ENV_KEY "Environment"
 !define MACHINE_ENV_KEY "SYSTEM\CurrentControlSet\Control\Session Manager\Environment"
+!define EXIT_REFUSED 2
 !define EXIT_PATH_UNCHANGED 3
 !define ERROR_ELEVATION_REQUIRED 740
 
@@ -50,8 +60,10 @@ VIAddVersionKey /LANG=1033 LegalCopyright "${PUBLISHER}"
 
 Var AllUsers   ; 1: for every user (/ALLUSERS)
 Var LogFile    ; a silent run's log, or empty
+Var Refusal    ; CheckFolder: why INSTDIR is refused, or empty
 
 !define MUI_ABORTWARNING
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -103,11 +115,11 @@ FunctionEnd
   ${EndIf}
   ${If} ${ALL} = 1
     SetShellVarContext all
-    StrCpy $EnvRoot ${HKEY_LOCAL_MACHINE_VALUE}
+    StrCpy $EnvRoot HKLM
     StrCpy $EnvKey "${MACHINE_ENV_KEY}"
   ${Else}
     SetShellVarContext current
-    StrCpy $EnvRoot ${HKEY_CURRENT_USER_VALUE}
+    StrCpy $EnvRoot HKCU
     StrCpy $EnvKey "${USER_ENV_KEY}"
   ${EndIf}
 !macroend
@@ -148,7 +160,86 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
+; Why INSTDIR cannot take this install, in $Refusal, or "" when it can:
+; a folder that cannot be one entry of Path as written, a folder of the
+; other scope's install, another folder than this scope's install, or a
+; file of ours by name in a folder that holds no install of ours.
+Function CheckFolder
+  Push $0
+  Push $1
+  Push $2
+  StrCpy $Refusal ""
+  StrLen $1 $INSTDIR
+  ${For} $0 0 $1
+    StrCpy $2 $INSTDIR 1 $0
+    ${If} $2 == ";"
+    ${OrIf} $2 == "%"
+      StrCpy $Refusal "$INSTDIR cannot be one entry of Path: a folder whose name holds ; or % is not installed in. Choose another folder."
+      Goto done
+    ${EndIf}
+  ${Next}
+  ${If} $AllUsers = 1
+    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" InstallLocation
+    StrCpy $1 "for the current user"
+  ${Else}
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" InstallLocation
+    StrCpy $1 "for all users"
+  ${EndIf}
+  ${If} $0 == $INSTDIR
+    StrCpy $Refusal "Pairvex is installed in $INSTDIR $1 already. Choose another folder, or uninstall that one first."
+    Goto done
+  ${EndIf}
+  ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" InstallLocation
+  ${If} $0 != ""
+  ${AndIf} $0 != $INSTDIR
+    StrCpy $Refusal "Pairvex is installed in $0 already. Uninstall it first (Installed apps, or $\"$0\Uninstall.exe$\"), or install it there again."
+    Goto done
+  ${EndIf}
+  ; A folder without an install of ours: no file of its may be overwritten.
+  ${If} $0 == ""
+    StrCpy $1 ""
+    ${If} ${FileExists} "$INSTDIR\Pairvex.exe"
+      StrCpy $1 Pairvex.exe
+    ${ElseIf} ${FileExists} "$INSTDIR\README.txt"
+      StrCpy $1 README.txt
+    ${ElseIf} ${FileExists} "$INSTDIR\Uninstall.exe"
+      StrCpy $1 Uninstall.exe
+    ${EndIf}
+    ${If} $1 != ""
+      StrCpy $Refusal "$INSTDIR holds a file $1 already, which this installer would overwrite. Choose another folder."
+      Goto done
+    ${EndIf}
+  ${EndIf}
+done:
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+
+Function DirectoryLeave
+  Call CheckFolder
+  ${If} $Refusal != ""
+    MessageBox MB_OK|MB_ICONEXCLAMATION $Refusal
+    Abort
+  ${EndIf}
+FunctionEnd
+
 Section "Pairvex"
+  Call CheckFolder
+  ${If} $Refusal != ""
+    Push "Nothing was installed: $Refusal"
+    Call Warn
+    SetErrorLevel ${EXIT_REFUSED}
+    Quit
+  ${EndIf}
+  ; The highest of the folders that this install makes, for the uninstaller.
+  StrCpy $1 $INSTDIR
+  StrCpy $2 ""
+  ${DoUntil} $1 == ""
+    ${IfThen} ${FileExists} "$1\*.*" ${|} ${ExitDo} ${|}
+    StrCpy $2 $1
+    ${GetParent} $1 $1
+  ${Loop}
   SetOutPath $INSTDIR
   ; The x86-64 program only where x86-64 code runs natively; the 32-bit one
   ; runs on every other Windows, ARM64 included.
@@ -160,15 +251,27 @@ Section "Pairvex"
   File "${STAGE}\x86\README.txt"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
+  ${If} $2 != ""
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" CreatedFolder $2
+  ${EndIf}
   WriteRegStr SHCTX "${UNINSTALL_KEY}" DisplayName "Pairvex ${VERSION}"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" DisplayVersion "${VERSION}"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" Publisher "${PUBLISHER}"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" InstallLocation "$INSTDIR"
-  WriteRegStr SHCTX "${UNINSTALL_KEY}" UninstallString '"$INSTDIR\Uninstall.exe"'
-  WriteRegStr SHCTX "${UNINSTALL_KEY}" QuietUninstallString '"$INSTDIR\Uninstall.exe" /S'
+  ; _?= runs the uninstaller where it is, so that whoever runs it gets its
+  ; exit code when it is done; without it the uninstaller would hand over
+  ; to a copy of itself and end at once.
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" UninstallString '"$INSTDIR\Uninstall.exe" _?=$INSTDIR'
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" QuietUninstallString '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" NoModify 1
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" NoRepair 1
-  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  ; Our files', in KiB: the folder may hold others.
+  ${GetSize} "$INSTDIR" "/M=Pairvex.exe /S=0B /G=0" $0 $1 $2
+  ${GetSize} "$INSTDIR" "/M=README.txt /S=0B /G=0" $1 $2 $3
+  IntOp $0 $0 + $1
+  ${GetSize} "$INSTDIR" "/M=Uninstall.exe /S=0B /G=0" $1 $2 $3
+  IntOp $0 $0 + $1
+  IntOp $0 $0 / 1024
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" EstimatedSize $0
   ${If} $AllUsers = 1
     Push "Pairvex ${VERSION} is installed in $INSTDIR for all users."
@@ -178,17 +281,29 @@ Section "Pairvex"
   Call Report
 
   Call AddToPath
-  ${If} $0 == added
+  ${If} $0 = ${PATHEDIT_DONE}
+  ${OrIf} $0 = ${PATHEDIT_NEW_VALUE}
+    ; The entry as written, for the uninstaller to take off again.
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" PathEntry "$INSTDIR"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" PathScope $EnvRoot
+    ${If} $0 = ${PATHEDIT_NEW_VALUE}
+      WriteRegDWORD SHCTX "${UNINSTALL_KEY}" PathValueCreated 1
+    ${Else}
+      WriteRegDWORD SHCTX "${UNINSTALL_KEY}" PathValueCreated 0
+    ${EndIf}
     Push "$INSTDIR was added to Path."
     Call Report
-  ${ElseIf} $0 == present
+  ${ElseIf} $0 = ${PATHEDIT_UNCHANGED}
+    ; An entry of the user's, or of an earlier install (then recorded).
     Push "Path holds $INSTDIR already."
     Call Report
   ${Else}
-    ${If} $0 == long
-      Push "Path was left as it was: with the folder it would be $PathChars characters long, and this installer changes a Path of at most ${PATH_MAX_CHARS} characters. Add $INSTDIR to Path yourself to run Pairvex from any folder."
-    ${Else}
+    ${If} $0 = ${PATHEDIT_TOO_LONG}
+      Push "Path was left as it was: with the folder it would be over ${PATH_MAX_CHARS} characters long, the most Windows holds. Add $INSTDIR to Path yourself to run Pairvex from any folder."
+    ${ElseIf} $0 = ${PATHEDIT_NOT_STRING}
       Push "Path was left as it was: its value is not one plain string, which this installer could change safely. Add $INSTDIR to Path yourself to run Pairvex from any folder."
+    ${Else}
+      Push "Path was left as it was: it could not be changed ($0 $PathOutput). Add $INSTDIR to Path yourself to run Pairvex from any folder."
     ${EndIf}
     Call Warn
     SetErrorLevel ${EXIT_PATH_UNCHANGED}
@@ -218,25 +333,86 @@ Function un.onInit
 FunctionEnd
 
 Section "Uninstall"
-  Call un.RemoveFromPath
-  ${If} $0 == removed
-    Push "$INSTDIR was taken off Path."
+  ; What the installer recorded: the Path entry it added, and the highest
+  ; folder it made.
+  ReadRegStr $1 SHCTX "${UNINSTALL_KEY}" PathEntry
+  ReadRegStr $3 SHCTX "${UNINSTALL_KEY}" PathScope
+  ReadRegDWORD $2 SHCTX "${UNINSTALL_KEY}" PathValueCreated
+  ReadRegStr $4 SHCTX "${UNINSTALL_KEY}" CreatedFolder
+  ${If} $1 == ""
+  ${OrIf} $3 != $EnvRoot
+    Push "Path was left as it was: this installer added no entry to it."
     Call un.Report
-  ${ElseIf} $0 == long
-    Push "Path was left as it was: it is $PathChars characters long, and this uninstaller changes a Path of at most ${PATH_MAX_CHARS} characters. Remove $INSTDIR from Path yourself if it is there."
-    Call un.Warn
-    SetErrorLevel ${EXIT_PATH_UNCHANGED}
-  ${ElseIf} $0 == odd
-    Push "Path was left as it was: its value is not one plain string, which this uninstaller could change safely. Remove $INSTDIR from Path yourself."
-    Call un.Warn
-    SetErrorLevel ${EXIT_PATH_UNCHANGED}
+  ${Else}
+    Call un.RemoveFromPath
+    ${If} $0 = ${PATHEDIT_DONE}
+      Push "$1 was taken off Path."
+      Call un.Report
+    ${ElseIf} $0 = ${PATHEDIT_UNCHANGED}
+      Push "Path holds no entry $1 any more: nothing to take off."
+      Call un.Report
+    ${Else}
+      ${If} $0 = ${PATHEDIT_TOO_LONG}
+        Push "Path was left as it was: it is over ${PATH_MAX_CHARS} characters long. Remove $1 from Path yourself."
+      ${ElseIf} $0 = ${PATHEDIT_NOT_STRING}
+        Push "Path was left as it was: its value is not one plain string, which this uninstaller could change safely. Remove $1 from Path yourself."
+      ${Else}
+        Push "Path was left as it was: it could not be changed ($0 $PathOutput). Remove $1 from Path yourself."
+      ${EndIf}
+      Call un.Warn
+      SetErrorLevel ${EXIT_PATH_UNCHANGED}
+    ${EndIf}
   ${EndIf}
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+  ; Out of the folder: the current folder of a process cannot be removed.
+  SetOutPath $TEMP
+  ; Our files by name, never the folder's other files.
   Delete "$INSTDIR\Pairvex.exe"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\Uninstall.exe"
-  ; The folder only when nothing else is left in it.
+  ; The folder, and the folders the installer made above it, each only
+  ; when nothing else is left in it.
   RMDir "$INSTDIR"
-  Push "Pairvex is uninstalled from $INSTDIR."
+  StrLen $5 $4
+  StrCpy $6 "$INSTDIR\" $5
+  ${If} $4 != ""
+  ${AndIf} $6 == "$4\"
+    StrCpy $6 $INSTDIR
+    ${DoUntil} $6 == $4
+      ${GetParent} $6 $6
+      ${IfThen} $6 == "" ${|} ${ExitDo} ${|}
+      RMDir $6
+    ${Loop}
+  ${EndIf}
+  ; Whether a file that is not Pairvex's keeps the folder.
+  StrCpy $5 ""
+  FindFirst $6 $7 "$INSTDIR\*"
+  ${DoWhile} $7 != ""
+    ${If} $7 != "."
+    ${AndIf} $7 != ".."
+    ${AndIf} $7 != "Uninstall.exe"
+      StrCpy $5 $7
+      ${ExitDo}
+    ${EndIf}
+    FindNext $6 $7
+  ${Loop}
+  FindClose $6
+  ${If} ${FileExists} "$INSTDIR\Uninstall.exe"
+    ; Run where it is (_?=): Windows keeps the file of a running program.
+    ; A copy of pathedit.exe in the temporary folder waits for this
+    ; uninstaller to end, then deletes it and the folders it leaves empty.
+    ; Its console window hidden.
+    System::Call 'kernel32::GetCurrentProcessId() i .r6'
+    GetTempFileName $7
+    Delete $7
+    StrCpy $7 "$7.exe"
+    File "/oname=$7" "${PATHEDIT}"
+    ExecShell "" "$7" 'cleanup $6 "$INSTDIR" "$4"' SW_HIDE
+  ${EndIf}
+  ${If} $5 != ""
+    Push "Pairvex is uninstalled from $INSTDIR; the folder stays, with the files that are not Pairvex's."
+  ${Else}
+    Push "Pairvex is uninstalled from $INSTDIR."
+  ${EndIf}
   Call un.Report
 SectionEnd

@@ -2,20 +2,29 @@
 # The Windows installer under Wine, run silently as a deployment would, in
 # a prefix of its own that nothing else has run in:
 #  - for the current user: the files, the entry of the installed programs
-#    (reg query), the folder on the user's Path, the news of it sent to
-#    every window (WM_SETTINGCHANGE), and a new console's
-#    `cmd /c "Pairvex a b /v"` that finds the program through Path and gives
-#    its verdict; a second install over the first, and one in a folder of
-#    the user's choosing, upgraded in place with one Path entry; the
-#    uninstall command of that entry, after which the files, the folder,
-#    the entry and the Path entry are gone;
+#    (reg query) with the Path entry it records, the folder on the user's
+#    Path, the news of it sent to every window (WM_SETTINGCHANGE), and a
+#    new console's `cmd /c "Pairvex a b /v"` that finds the program through
+#    Path and gives its verdict; a second install over the first, and one in
+#    a folder of the user's choosing, upgraded in place with one Path entry;
+#    the uninstall command of that entry, which returns when it is done, with
+#    its exit code, after which the files, the folder, the folders the
+#    installer made, the entry and the Path entry are gone;
+#  - what is the user's is never the installer's: a file of the user's in
+#    the install folder stays, with the folder; a folder of the user's that
+#    is on Path already stays on it; a file of the user's named as one of
+#    ours is never overwritten (the install is refused);
+#  - refusals, which change nothing and end with 2: a folder with ; or %, a
+#    second folder for the same scope, the other scope's folder;
 #  - a table of the user's own Path values, each kept byte for byte but for
 #    the one entry (REG_SZ or REG_EXPAND_SZ, %SystemRoot% references, empty
-#    entries, entries added before and after the install, an entry that
-#    names the folder already), and values the installer's strings cannot
-#    hold whole (too long, a NUL inside, not a string), which are left
-#    alone with a message, exit code 3 and a log;
-#  - for all users (/ALLUSERS): Program Files, the machine's entry and Path;
+#    entries, an empty value, entries added before and after the install,
+#    an entry that names the folder already, quoted or not, values of
+#    1,024 to 32,000 characters), and values that cannot take the folder
+#    (too long, a NUL inside, not a string), which are left alone with a
+#    message, exit code 3 and a log;
+#  - for all users (/ALLUSERS): Program Files, the machine's entry and Path,
+#    of 2,047 and 32,000 characters too;
 #  - on 32-bit Windows (a 32-bit prefix): the 32-bit program.
 #   tests/installer_wine.sh BUILD-WIN32
 # BUILD-WIN32 holds Pairvex-VERSION-setup.exe, the programs it was made
@@ -30,6 +39,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/test_lib.sh"
+. "$here/wine_registry.sh"
 build=$(cd "$1" && pwd)
 setup=$(ls "$build"/Pairvex-*-setup.exe 2>/dev/null | head -1)
 stage=$build/installer-stage
@@ -55,12 +65,9 @@ else
     echo "not run: the installer tests: this machine runs no 32-bit program, natively or emulated: $why"
     exit 77
 fi
-# The longest Path the installer changes: its strings' size less the
-# terminator, as makensis was built.
-strlen=$(makensis -HDRINFO 2>/dev/null | grep -o 'NSIS_MAX_STRLEN=[0-9]*' | cut -d= -f2)
-[ -n "$strlen" ] || { echo "installer_wine.sh: makensis -HDRINFO gives no NSIS_MAX_STRLEN" >&2; exit 1; }
-max=$((strlen - 1))
-echo "the installer $(basename "$setup") ($(stat -c %s "$setup") bytes), run $how; Path changed up to $max characters"
+# The longest Path value Windows holds.
+max=32767
+echo "the installer $(basename "$setup") ($(stat -c %s "$setup") bytes), run $how"
 
 work=$(mktemp -d /tmp/pairvex-setup-XXXXXX)
 prefixes=()
@@ -150,37 +157,14 @@ export_key() {  # KEY FILE: the key as reg export writes it, every byte of its v
         echo "(not exported)" >"$f"
     fi
 }
-# path_in FILE: "TYPE VALUE" of the Path value in an export, or "none".
-path_in() {
-    perl -MEncode -e '
-        local $/; open my $f, "<:raw", $ARGV[0] or die; my $t = <$f>;
-        $t = decode("UTF-16", $t) if $t =~ /^\xff\xfe/; $t =~ s/\\\r?\n\s*//g;
-        if ($t !~ /^"Path"=(.*?)\r?$/mi) { print "none"; exit }
-        my $v = $1;
-        if ($v =~ /^hex\(([27])\):(.*)/) {
-            my $s = decode("UTF-16LE", pack("C*", map { hex } split /,/, $2));
-            print $1 == 2 ? "REG_EXPAND_SZ " : "REG_MULTI_SZ ";
-            $s =~ s/\0$// if $1 == 2;
-            $s =~ s/\0/\\0/g;
-            print encode("UTF-8", $s);
-        } elsif ($v =~ /^"(.*)"$/) {
-            (my $s = $1) =~ s/\\(.)/$1/g;
-            print "REG_SZ ", encode("UTF-8", $s);
-        } else { print "other $v" }' "$1"
-}
-# set_path KEY TYPE VALUE: the Path value, or none.  TYPE REG_SZ+NUL is a
-# REG_SZ with a NUL inside, written "\0", which only an import can make.
+path_in() { value_in "$1" Path; }  # FILE: "TYPE VALUE" of the Path value in an export, or "none"
+# set_path KEY TYPE VALUE: the Path value (of any length, "\0" a NUL
+# inside), or none.
 set_path() {
-    case $2 in
-        none) wcon reg delete "$1" /v Path /f ;;
-        REG_SZ+NUL)
-            printf 'Windows Registry Editor Version 5.00\n\n[%s]\n"Path"=hex(1):%s\n\n' "${1/#HKCU/HKEY_CURRENT_USER}" \
-                "$(printf '%s' "$3" | perl -e 'local $/; my $s = <STDIN>; $s =~ s/\\0/\0/g;
-                    print join(",", map { sprintf "%02x", $_ } unpack("C*", pack("v*", unpack("C*", "$s\0"))))')" |
-                iconv -f UTF-8 -t UTF-16 >import.reg
-            wcon reg import "Z:${work//\//\\}\\import.reg" ;;
-        *) wcon reg add "$1" /v Path /t "$2" /d "$3" /f ;;
-    esac
+    wcon reg delete "$1" /v Path /f
+    [ "$2" = none ] && return
+    reg_file "$1" Path "$2" "$3" >import.reg
+    wcon reg import "Z:${work//\//\\}\\import.reg" || fail "reg import of Path (${#3} characters)" "$(cat w.out w.err)"
 }
 # expect_value NAME KEY VALUE-NAME TYPE DATA: reg query shows the value.
 expect_value() {
@@ -202,23 +186,29 @@ install() {  # ARGS...: a silent install; its exit code in rc
     rc=$?
 }
 # uninstall ENTRY-KEY: the entry's QuietUninstallString, as a deployment
-# runs it.  The uninstaller goes on in a copy of itself, so this waits for
-# its last line in its log.
+# runs it; its exit code in urc.  It returns when the uninstall is done:
+# the log's last line is there at once.
 uninstall() {
     wcon reg query "$1" /v QuietUninstallString
     local cmd prog args
     cmd=$(tr -d '\r' <w.out | sed -n 's/^    QuietUninstallString    REG_SZ    //p')
     prog=$(sed -n 's/^"\([^"]*\)".*/\1/p' <<<"$cmd")
     args=${cmd:$((${#prog} + 2))}
+    urc=none
     if [ -z "$prog" ]; then
         fail "the entry's QuietUninstallString" "'$cmd'"
         return
     fi
     rm -f "$(unix_path "$local_temp\\Pairvex-uninstall.log")"
-    # shellcheck disable=SC2086 # the switches are words
+    # The switches are words, as the command line gives them to the
+    # uninstaller (_?= takes the rest of it, spaces and all).
+    set -f
+    # shellcheck disable=SC2086
     w32 "$prog" $args
-    WAIT_SECONDS=120 wait_until eval 'log_of Pairvex-uninstall.log | grep -q "^Pairvex is uninstalled from "' ||
-        fail "the uninstaller ends" "$(log_of Pairvex-uninstall.log)"
+    urc=$?
+    set +f
+    log_of Pairvex-uninstall.log | grep -q "^Pairvex is uninstalled from " ||
+        fail "the uninstall command returns when the uninstaller is done" "$(log_of Pairvex-uninstall.log)"
 }
 expect_log() {  # NAME LOG TEXT: a line of the log is TEXT
     if log_of "$2" | grep -q -x -F -- "$3"; then ok "$1"; else fail "$1" "$(log_of "$2")"; fi
@@ -252,11 +242,15 @@ expect_files() {  # NAME DIR PROGRAM-FROM: Pairvex.exe, README.txt, Uninstall.ex
         fail "$1" "$(ls -l "$d" 2>&1)"
     fi
 }
-expect_gone() {  # NAME DIR: the folder is gone
+# expect_gone NAME DIR: the folder is gone.  The uninstaller's own file,
+# and so the folder, goes once the uninstaller has ended: this waits for it.
+expect_gone() {
     local d
     d=$(unix_path "$2")
-    if [ ! -e "$d" ]; then ok "$1"; else fail "$1" "$(ls -la "$d" 2>&1)"; fi
+    if WAIT_SECONDS=60 wait_until test ! -e "$d"; then ok "$1"; else fail "$1" "$(ls -la "$d" 2>&1)"; fi
 }
+# uninstaller_gone DIR: waits for the uninstaller's own file to go.
+uninstaller_gone() { WAIT_SECONDS=60 wait_until test ! -e "$(unix_path "$1")/Uninstall.exe"; }
 
 # ---- for the current user -----------------------------------------------
 echo "== for the current user, in a new 64-bit prefix"
@@ -264,6 +258,8 @@ use_prefix win64
 dir=$local_app\\Programs\\Pairvex
 export_key "$user_env" env-before.reg
 expect_not_found "before the install, cmd does not find Pairvex"
+programs_before=no
+[ -d "$(unix_path "$local_app\\Programs")" ] && programs_before=yes
 
 # A window waits for the news of the new Path, as Explorer does.
 timeout -k 5 300 "${run32[@]}" "$wine32" "$build/tests/setting_change.exe" Environment 120 \
@@ -286,10 +282,13 @@ DisplayName|REG_SZ|Pairvex 1.00
 DisplayVersion|REG_SZ|1.00
 Publisher|REG_SZ|Pairvex developers
 InstallLocation|REG_SZ|$dir
-UninstallString|REG_SZ|"$dir\\Uninstall.exe"
-QuietUninstallString|REG_SZ|"$dir\\Uninstall.exe" /S
+UninstallString|REG_SZ|"$dir\\Uninstall.exe" _?=$dir
+QuietUninstallString|REG_SZ|"$dir\\Uninstall.exe" /S _?=$dir
 NoModify|REG_DWORD|0x1
 NoRepair|REG_DWORD|0x1
+PathEntry|REG_SZ|$dir
+PathScope|REG_SZ|HKCU
+PathValueCreated|REG_DWORD|0x1
 EOF
 # EstimatedSize: the folder's size in KiB.
 kib=$(($(cat "$(unix_path "$dir")"/* | wc -c) / 1024))
@@ -308,9 +307,14 @@ export_key "$user_env" env.reg
 expect_log "second install: the log says Path" Pairvex-setup.log "Path holds $dir already."
 expect_files "second install: the files in place" "$dir" x64
 expect_value "second install: one entry, in the same folder" "$user_entry" InstallLocation REG_SZ "$dir"
+expect_value "second install: the Path entry of the first still recorded" "$user_entry" PathEntry REG_SZ "$dir"
 
 uninstall "$user_entry"
+expect_exit "uninstall" 0 "$urc"
 expect_gone "uninstall: the folder and its files are gone" "$dir"
+if [ $programs_before = no ]; then
+    expect_gone "uninstall: the folder the installer made above it is gone" "$local_app\\Programs"
+fi
 expect_no_key "uninstall: the entry is gone" "$user_entry"
 export_key "$user_env" env.reg
 cmp -s env.reg env-before.reg && ok "uninstall: the user's environment as before, no Path" ||
@@ -330,11 +334,83 @@ export_key "$user_env" env.reg
 [ "$(path_in env.reg)" = "REG_EXPAND_SZ $own" ] && ok "the chosen folder on Path, once" ||
     fail "the chosen folder on Path" "$(path_in env.reg)"
 expect_found "a new console finds Pairvex in the chosen folder"
+# Another folder for the same scope is refused: the first stays whole.
+install '/D=C:\Other\Pairvex'
+expect_exit "another folder for the same scope: refused" 2 "$rc"
+expect_log "another folder: the log says why" Pairvex-setup.log \
+    "Nothing was installed: Pairvex is installed in $own already. Uninstall it first (Installed apps, or \"$own\\Uninstall.exe\"), or install it there again."
+expect_gone "another folder: nothing made there" 'C:\Other'
+expect_value "another folder: the entry still names the first" "$user_entry" InstallLocation REG_SZ "$own"
+expect_files "another folder: the first install's files in place" "$own" x64
 uninstall "$user_entry"
+expect_exit "uninstall from the chosen folder" 0 "$urc"
 expect_gone "uninstall: the chosen folder is gone" "$own"
+expect_gone "uninstall: its parent, which the installer made, is gone" 'C:\Tools'
 export_key "$user_env" env.reg
 cmp -s env.reg env-before.reg && ok "uninstall: the user's environment as before" ||
     fail "uninstall: the user's environment" "$(path_in env.reg)"
+
+# ---- what is the user's -----------------------------------------------------
+echo "== what is the user's"
+# A file the user put in the install folder stays, and the folder with it.
+install
+expect_exit "install" 0 "$rc"
+d=$(unix_path "$dir")
+printf 'mine\r\n' >"$d/notes.txt"
+uninstall "$user_entry"
+expect_exit "a file of the user's in the folder: uninstall" 0 "$urc"
+uninstaller_gone "$dir"
+if [ "$(ls -A "$d" 2>&1)" = notes.txt ] && [ "$(cat "$d/notes.txt")" = $'mine\r' ]; then
+    ok "a file of the user's in the folder: it stays, and the folder with it; ours are gone"
+else
+    fail "a file of the user's in the folder" "$(ls -la "$d" 2>&1)"
+fi
+expect_log "a file of the user's: the log says the folder stays" Pairvex-uninstall.log \
+    "Pairvex is uninstalled from $dir; the folder stays, with the files that are not Pairvex's."
+rm -rf "$d"
+# A folder of the user's, on Path already, with a file named as one of
+# ours: refused, the file untouched.  Without that file, installed there;
+# the uninstall leaves the user's entry on Path and the user's file.
+tools='C:\Tools'
+t=$(unix_path "$tools")
+mkdir -p "$t"
+printf 'my readme\r\n' >"$t/README.txt"
+printf '@echo mine\r\n' >"$t/mytool.bat"
+set_path "$user_env" REG_EXPAND_SZ 'C:\Tools;%USERPROFILE%\bin'
+export_key "$user_env" env-before.reg
+install "/D=$tools"
+expect_exit "a folder with a README.txt of the user's: refused" 2 "$rc"
+expect_log "the user's README.txt: the log says why" Pairvex-setup.log \
+    "Nothing was installed: $tools holds a file README.txt already, which this installer would overwrite. Choose another folder."
+[ "$(cat "$t/README.txt")" = $'my readme\r' ] && ok "the user's README.txt untouched" ||
+    fail "the user's README.txt" "$(head -c 100 "$t/README.txt")"
+expect_no_key "refused: no entry" "$user_entry"
+rm "$t/README.txt"
+install "/D=$tools"
+expect_exit "a folder of the user's on Path already: install" 0 "$rc"
+expect_log "the log says Path holds it" Pairvex-setup.log "Path holds $tools already."
+uninstall "$user_entry"
+expect_exit "a folder of the user's: uninstall" 0 "$urc"
+expect_log "the uninstall log says Path is left" Pairvex-uninstall.log \
+    "Path was left as it was: this installer added no entry to it."
+export_key "$user_env" env.reg
+cmp -s env.reg env-before.reg && ok "a folder of the user's: Path as before, its entry there" ||
+    fail "a folder of the user's: Path" "$(path_in env.reg)"
+uninstaller_gone "$tools"
+[ "$(ls -A "$t")" = mytool.bat ] && ok "a folder of the user's: the user's file stays, ours are gone" ||
+    fail "a folder of the user's" "$(ls -la "$t")"
+rm -rf "$t"
+set_path "$user_env" none
+
+# Folders that cannot be one entry of Path: refused, nothing made.
+for bad in 'C:\A;B\Pairvex' 'C:\%TEMP%\Pairvex'; do
+    install "/D=$bad"
+    expect_exit "/D=$bad: refused" 2 "$rc"
+    expect_log "/D=$bad: the log says why" Pairvex-setup.log \
+        "Nothing was installed: $bad cannot be one entry of Path: a folder whose name holds ; or % is not installed in. Choose another folder."
+    expect_no_key "/D=$bad: no entry" "$user_entry"
+done
+expect_gone "no folder made for them" 'C:\A;B'
 
 # ---- the user's Path --------------------------------------------------------
 # long_path N: N characters of entries with %SystemRoot% and %USERPROFILE%
@@ -349,86 +425,117 @@ long_path() {
     [ "${s: -1}" = ";" ] && s=${s:0:$(($1 - 1))}x
     printf '%s' "$s"
 }
-# The longest value that the folder still fits after, and one more.
-fits=$(long_path $((max - 1 - ${#dir})))
-over=$(long_path $((max - ${#dir})))
-long=$(long_path 3000)
-if [ 3000 -gt "$max" ]; then long_install=3 long_after=same; else long_install=0 long_after="\$V;\$D"; fi
 
-# Rows: name | type before | value before | exit code of the install |
-# Path after it | an entry the user adds after it | Path after the uninstall.
-# $V is the value before, $D the folder, "same" the value before, with
-# every other value of the user's environment, byte for byte.
-echo "== the user's Path"
-rows() {
-    cat <<'EOF'
-references, entries added before and after|REG_EXPAND_SZ|C:\Before;%SystemRoot%\system32;%USERPROFILE%\bin|0|$V;$D|C:\After;%SystemRoot%\After|C:\Before;%SystemRoot%\system32;%USERPROFILE%\bin;C:\After;%SystemRoot%\After
-plain REG_SZ, empty entries, a separator at the end|REG_SZ|;;C:\Tools;;|0|$V$D;||same
-the folder first and last already|REG_SZ|$D;C:\Tools;$D|0|$V||C:\Tools
-the folder in another case, with a backslash, and as a reference|REG_EXPAND_SZ|C:\Tools;$DU\;C:\More;%LOCALAPPDATA%\Programs\Pairvex|0|$V||C:\Tools;C:\More
-EOF
-    echo "the longest that the folder fits after (${#fits})|REG_EXPAND_SZ|$fits|0|\$V;\$D||same"
-    echo "one character more (${#over})|REG_EXPAND_SZ|$over|3|same||same"
-    echo "3000 characters with references|REG_EXPAND_SZ|$long|$long_install|$long_after||same"
-    echo "not one string (REG_MULTI_SZ)|REG_MULTI_SZ|C:\\Tools\\0C:\\More|3|same||same"
-    echo "a NUL inside a REG_SZ|REG_SZ+NUL|C:\\Tools\\0C:\\More|3|same||same"
-}
-dir_upper=$(tr '[:lower:]' '[:upper:]' <<<"$dir")
-while IFS='|' read -r name type before code after later final; do
-    before=${before//\$DU/$dir_upper}
-    before=${before//\$D/$dir}
-    set_path "$user_env" "$type" "$before"
-    export_key "$user_env" env-before.reg
+# path_row SCOPE NAME TYPE BEFORE CODE AFTER LATER FINAL: a row of a table
+# of Path values, for the user (SCOPE user) or all users (machine): the
+# value before, the install's exit code, the value after it, an entry the
+# user adds after it, and the value after the uninstall.  $V is the value
+# before, $D the folder, $DU the folder in capitals, "same" the value
+# before, with every other value of the key, byte for byte.
+path_row() {
+    local scope=$1 name=$2 type=$3 before=$4 code=$5 after=$6 later=$7 final=$8
+    local env_key=$user_env entry=$user_entry d=$dir switch=()
+    if [ "$scope" = machine ]; then
+        env_key=$machine_env entry=$machine_entry d=$all_dir switch=(/ALLUSERS)
+        name="all users: $name"
+    fi
+    local upper
+    upper=$(tr '[:lower:]' '[:upper:]' <<<"$d")
+    before=${before//\$DU/$upper}
+    before=${before//\$D/$d}
+    set_path "$env_key" "$type" "$before"
+    export_key "$env_key" env-before.reg
+    local old
     old=$(path_in env-before.reg)
-    [ "${old%% *}" = "${type%+NUL}" ] || fail "$name: the user's Path set" "$old"
+    [ "${old%% *}" = "${type%+NUL}" ] || fail "$name: the Path set" "$(head -c 200 <<<"$old")"
     old=${old#* }
     sub() {  # the row's $V, $D and "same" filled in
         local v=$1
         [ "$v" = same ] && v=$old
         v=${v//\$V/$old}
-        printf '%s' "${v//\$D/$dir}"
+        printf '%s' "${v//\$D/$d}"
     }
-    install
+    install "${switch[@]}"
     expect_exit "$name: install" "$code" "$rc"
-    export_key "$user_env" env.reg
+    export_key "$env_key" env.reg
     if [ "$after" = same ]; then
         cmp -s env.reg env-before.reg && ok "$name: Path left byte for byte" ||
-            fail "$name: Path changed" "$(path_in env.reg)"
+            fail "$name: Path changed" "$(path_in env.reg | head -c 200)"
         if [ "$type" = REG_MULTI_SZ ] || [ "$type" = REG_SZ+NUL ]; then
-            expect_log "$name: the log says why" Pairvex-setup.log "Path was left as it was: its value is not one plain string, which this installer could change safely. Add $dir to Path yourself to run Pairvex from any folder."
+            expect_log "$name: the log says why" Pairvex-setup.log "Path was left as it was: its value is not one plain string, which this installer could change safely. Add $d to Path yourself to run Pairvex from any folder."
+        elif [ "$code" = 3 ]; then
+            expect_log "$name: the log says why" Pairvex-setup.log "Path was left as it was: with the folder it would be over $max characters long, the most Windows holds. Add $d to Path yourself to run Pairvex from any folder."
         else
-            expect_log "$name: the log says why" Pairvex-setup.log "Path was left as it was: with the folder it would be $((${#old} + 1 + ${#dir})) characters long, and this installer changes a Path of at most $max characters. Add $dir to Path yourself to run Pairvex from any folder."
+            expect_log "$name: the log says Path holds it" Pairvex-setup.log "Path holds $d already."
         fi
-        expect_files "$name: the rest installed" "$dir" x64
+        expect_files "$name: the rest installed" "$d" x64
     else
+        local want
         want="$type $(sub "$after")"
         [ "$(path_in env.reg)" = "$want" ] && ok "$name: Path after the install" ||
-            fail "$name: Path after the install" "'$(path_in env.reg)' (want '$want')"
-        if console_reaches "$dir"; then
+            fail "$name: Path after the install" "'$(path_in env.reg | head -c 200)' (want '$(head -c 200 <<<"$want")')"
+        if console_reaches "$d"; then
             expect_found "$name: a new console finds Pairvex"
         else
             echo "not asked: $name: a new console (Wine's cmd stops at an empty entry; Wine cuts a long Path)"
         fi
     fi
     if [ -n "$later" ]; then
+        local now
         now=$(path_in env.reg)
-        set_path "$user_env" "$type" "${now#* };$later"
+        set_path "$env_key" "$type" "${now#* };$later"
     fi
-    uninstall "$user_entry"
-    expect_gone "$name: uninstall: the folder is gone" "$dir"
-    export_key "$user_env" env.reg
-    if [ ${#old} -gt "$max" ]; then
-        expect_log "$name: uninstall: the log says why" Pairvex-uninstall.log "Path was left as it was: it is ${#old} characters long, and this uninstaller changes a Path of at most $max characters. Remove $dir from Path yourself if it is there."
+    uninstall "$entry"
+    expect_exit "$name: uninstall" 0 "$urc"
+    expect_gone "$name: uninstall: the folder is gone" "$d"
+    export_key "$env_key" env.reg
+    if [ "$after" = same ]; then
+        expect_log "$name: uninstall: the log says Path is left" Pairvex-uninstall.log \
+            "Path was left as it was: this installer added no entry to it."
+    else
+        expect_log "$name: uninstall: the log says Path" Pairvex-uninstall.log "$d was taken off Path."
     fi
     if [ "$final" = same ]; then
         cmp -s env.reg env-before.reg && ok "$name: uninstall: Path as before, byte for byte" ||
-            fail "$name: uninstall: Path" "'$(path_in env.reg)' (want '$(path_in env-before.reg)')"
+            fail "$name: uninstall: Path" "'$(path_in env.reg | head -c 200)' (want '$(path_in env-before.reg | head -c 200)')"
     else
+        local want
         want="$type $(sub "$final")"
         [ "$(path_in env.reg)" = "$want" ] && ok "$name: uninstall: Path" ||
             fail "$name: uninstall: Path" "'$(path_in env.reg)' (want '$want')"
     fi
-done < <(rows)
+}
+
+# Rows: type | value before | install's exit code | after | later | final.
+# Values of every length: the folder after them, taken off again; a value
+# that holds the folder, whatever its length, is "present"; the longest the
+# folder fits after, and one more.  Each length and type is in
+# tests/pathedit_wine.sh for both scopes; here, under emulation, a few.
+long_rows() {  # FOLDER LENGTH:TYPE...
+    local d=$1 n t room=$((max - 1 - ${#1}))
+    shift
+    for row in "$@"; do
+        n=${row%%:*} t=${row#*:}
+        echo "$n characters, $t|$t|$(long_path "$n")|0|\$V;\$D||same"
+    done
+    echo "1024 characters, the folder first|REG_EXPAND_SZ|\$D;$(long_path $((1023 - ${#d})))|0|same||same"
+    echo "the longest that the folder fits after ($room)|REG_SZ|$(long_path $room)|0|\$V;\$D||same"
+    echo "one character more ($((room + 1)))|REG_EXPAND_SZ|$(long_path $((room + 1)))|3|same||same"
+}
+echo "== the user's Path"
+while IFS='|' read -r name type before code after later final; do
+    path_row user "$name" "$type" "$before" "$code" "$after" "$later" "$final"
+done < <(cat <<'EOF'
+references, entries added before and after|REG_EXPAND_SZ|C:\Before;%SystemRoot%\system32;%USERPROFILE%\bin|0|$V;$D|C:\After;%SystemRoot%\After|C:\Before;%SystemRoot%\system32;%USERPROFILE%\bin;C:\After;%SystemRoot%\After
+plain REG_SZ, empty entries, a separator at the end|REG_SZ|;;C:\Tools;;|0|$V$D;||same
+an empty value|REG_SZ||0|$D||same
+the folder first and last already|REG_SZ|$D;C:\Tools;$D|0|same||same
+the folder in another case, with a backslash, and as a reference|REG_EXPAND_SZ|C:\Tools;$DU\;C:\More;%LOCALAPPDATA%\Programs\Pairvex|0|same||same
+the folder in quotes|REG_SZ|"$D";C:\Tools|0|same||same
+not one string (REG_MULTI_SZ)|REG_MULTI_SZ|C:\Tools\0C:\More|3|same||same
+a NUL inside a REG_SZ|REG_SZ+NUL|C:\Tools\0C:\More|3|same||same
+EOF
+long_rows "$dir" 1024:REG_SZ 2047:REG_EXPAND_SZ 4096:REG_SZ 32000:REG_EXPAND_SZ)
 set_path "$user_env" none
 
 # ---- for all users ------------------------------------------------------------
@@ -442,7 +549,9 @@ expect_exit "silent install for all users" 0 "$rc"
 expect_files "the x86-64 program in $all_dir" "$all_dir" x64
 expect_value "the machine's entry: InstallLocation" "$machine_entry" InstallLocation REG_SZ "$all_dir"
 expect_value "the machine's entry: QuietUninstallString" "$machine_entry" QuietUninstallString REG_SZ \
-    "\"$all_dir\\Uninstall.exe\" /S"
+    "\"$all_dir\\Uninstall.exe\" /S _?=$all_dir"
+expect_value "the machine's entry: PathEntry" "$machine_entry" PathEntry REG_SZ "$all_dir"
+expect_value "the machine's entry: PathScope" "$machine_entry" PathScope REG_SZ HKLM
 expect_no_key "no entry for the user" "$user_entry"
 export_key "$machine_env" machine.reg
 old=$(path_in machine-before.reg)
@@ -451,13 +560,39 @@ old=$(path_in machine-before.reg)
 export_key "$user_env" env.reg
 cmp -s env.reg env-before.reg && ok "the user's Path untouched" || fail "the user's Path" "$(path_in env.reg)"
 expect_found "a new console finds Pairvex through the machine's Path"
+# The same folder for the current user is refused: it is the other scope's.
+# /D= takes the rest of the command line, spaces and all, unquoted.
+read -r -a words <<<"/D=$all_dir"
+install "${words[@]}"
+expect_exit "the all-users folder for the current user: refused" 2 "$rc"
+expect_log "the all-users folder: the log says why" Pairvex-setup.log \
+    "Nothing was installed: Pairvex is installed in $all_dir for all users already. Choose another folder, or uninstall that one first."
+expect_no_key "the all-users folder: no entry for the user" "$user_entry"
 uninstall "$machine_entry"
+expect_exit "uninstall for all users" 0 "$urc"
 expect_gone "uninstall for all users: the folder is gone" "$all_dir"
 expect_no_key "uninstall for all users: the machine's entry is gone" "$machine_entry"
 export_key "$machine_env" machine.reg
 cmp -s machine.reg machine-before.reg && ok "uninstall for all users: the machine's Path as before" ||
     fail "uninstall for all users: the machine's Path" "$(path_in machine.reg)"
 expect_not_found "after the uninstall for all users, cmd does not find Pairvex"
+# And the other way round: the user's folder for all users is refused.
+install
+expect_exit "install for the current user" 0 "$rc"
+install /ALLUSERS "/D=$dir"
+expect_exit "the user's folder for all users: refused" 2 "$rc"
+expect_no_key "the user's folder: no entry for all users" "$machine_entry"
+uninstall "$user_entry"
+expect_exit "uninstall for the current user" 0 "$urc"
+
+echo "== the machine's Path"
+while IFS='|' read -r name type before code after later final; do
+    path_row machine "$name" "$type" "$before" "$code" "$after" "$later" "$final"
+done < <(long_rows "$all_dir" 1024:REG_EXPAND_SZ 2047:REG_SZ 4096:REG_EXPAND_SZ 32000:REG_SZ)
+wcon reg import "Z:${work//\//\\}\\machine-before.reg"
+export_key "$machine_env" machine.reg
+[ "$(path_in machine.reg)" = "$(path_in machine-before.reg)" ] ||
+    fail "the machine's Path given back" "$(path_in machine.reg)"
 
 # ---- on 32-bit Windows ------------------------------------------------------
 echo "== on 32-bit Windows, in a new 32-bit prefix"
