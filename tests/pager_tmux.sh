@@ -698,13 +698,15 @@ fi
 expect_row 11 Terminated "SIGTERM at a wrapped prompt: the next line where it began"
 # A signal at a More prompt that fills its three rows exactly (15
 # columns): the prompt's rows are blanked, and the text row above stays.
+# The first page is the header and lines 2 and 3 (12 rows): line 4 would
+# not leave room for the prompt's three rows and the cursor after them.
 start "sh -c \"echo \\\$\\\$ >$work/pid; exec $prog /?\"" 15 20
 wait_until shows_text 'quits) --'
 kill -s TERM "$(cat "$work/pid")"
 wait_until exited
 screen
-expect_row 17 "$(line 4 | fold -w 15 | tail -1 | sed 's/ *$//')" "SIGTERM at a prompt that fills its rows: the row above stays"
-expect_row 18 Terminated "SIGTERM at a prompt that fills its rows: the next line where it began"
+expect_row 12 "$(line 3 | fold -w 15 | tail -1 | sed 's/ *$//')" "SIGTERM at a prompt that fills its rows: the row above stays"
+expect_row 13 Terminated "SIGTERM at a prompt that fills its rows: the next line where it began"
 start "sh -c \"echo \\\$\\\$ >$work/pid; exec $prog /?\""
 wait_until row_is 24 "$more"
 tm send-keys NPage
