@@ -1,6 +1,7 @@
 # bash completion for pairvex: the switches after "/" or "-", with the
 # lead and in the case the user began to type them in, "--help" and
-# "--version" after "--", and file names everywhere else.  A word that
+# "--version" after "--", and file names everywhere else, every word after
+# a word "--" included.  A word that
 # starts with "/" is a switch while it begins one (the menu then shows
 # switches only, as typed: /DATE, not DATE) and a path once it cannot
 # (/us, /tmp/).  Any name the shell can type is completed whole, a ":" or
@@ -50,14 +51,19 @@ _pairvex()
         ((i--))
     done
 
-    local replies=() lead=${cur:0:1} typed=${cur:1} name
-    case $cur in
-    --*)
+    local replies=() lead=${cur:0:1} typed=${cur:1} name names_only=0 j
+    # After "--" every word is a file name, whatever it begins with.
+    for ((j = 1; j < i; j++)); do
+        [[ ${COMP_WORDS[j]} == -- ]] && names_only=1 && break
+    done
+    case $names_only$cur in
+    1*) ;;
+    0--*)
         for name in --help --version; do
             [[ $name == "$cur"* ]] && replies+=("$name")
         done
         ;;
-    -* | /*)
+    0-* | 0/*)
         for name in date time datetime size all v crlf debug h; do
             [[ $name == "${typed,,}"* ]] || continue
             # The case of the first letter typed, lower case before any.
@@ -70,8 +76,8 @@ _pairvex()
         ;;
     esac
     # File names: any word but a switch's.  A word that starts with "-" is
-    # always a switch to pairvex.
-    if ((${#replies[@]} == 0)) && [[ $cur != -* ]]; then
+    # a switch to pairvex, unless a "--" came before it.
+    if ((${#replies[@]} == 0)) && [[ $names_only == 1 || $cur != -* ]]; then
         local file
         while IFS= read -r file; do
             replies+=("$file")
