@@ -413,19 +413,6 @@ done
 expect_gone "no folder made for them" 'C:\A;B'
 
 # ---- the user's Path --------------------------------------------------------
-# long_path N: N characters of entries with %SystemRoot% and %USERPROFILE%
-# references and no separator at the end.
-long_path() {
-    local s="" i=0
-    while [ ${#s} -lt "$1" ]; do
-        s+="%SystemRoot%\\Tools\\Set$i;%USERPROFILE%\\bin\\$i;C:\\Program Files\\Kit $i\\bin;"
-        i=$((i + 1))
-    done
-    s=${s:0:$1}
-    [ "${s: -1}" = ";" ] && s=${s:0:$(($1 - 1))}x
-    printf '%s' "$s"
-}
-
 # path_row SCOPE NAME TYPE BEFORE CODE AFTER LATER FINAL: a row of a table
 # of Path values, for the user (SCOPE user) or all users (machine): the
 # value before, the install's exit code, the value after it, an entry the
@@ -516,11 +503,11 @@ long_rows() {  # FOLDER LENGTH:TYPE...
     shift
     for row in "$@"; do
         n=${row%%:*} t=${row#*:}
-        echo "$n characters, $t|$t|$(long_path "$n")|0|\$V;\$D||same"
+        echo "$n characters, $t|$t|$(long_path_value "$n")|0|\$V;\$D||same"
     done
-    echo "1024 characters, the folder first|REG_EXPAND_SZ|\$D;$(long_path $((1023 - ${#d})))|0|same||same"
-    echo "the longest that the folder fits after ($room)|REG_SZ|$(long_path $room)|0|\$V;\$D||same"
-    echo "one character more ($((room + 1)))|REG_EXPAND_SZ|$(long_path $((room + 1)))|3|same||same"
+    echo "1024 characters, the folder first|REG_EXPAND_SZ|\$D;$(long_path_value $((1023 - ${#d})))|0|same||same"
+    echo "the longest that the folder fits after ($room)|REG_SZ|$(long_path_value $room)|0|\$V;\$D||same"
+    echo "one character more ($((room + 1)))|REG_EXPAND_SZ|$(long_path_value $((room + 1)))|3|same||same"
 }
 echo "== the user's Path"
 while IFS='|' read -r name type before code after later final; do

@@ -45,19 +45,6 @@ export_key() {
     rm -f "$3"
     run reg export "$1\\$2" 'Z:'"${work//\//\\}\\$3" /y || echo "(not exported)" >"$3"
 }
-# N characters of entries with references and spaces, without a separator
-# at the end.
-long_value() {
-    local s="" i=0
-    while [ ${#s} -lt "$1" ]; do
-        s+="%SystemRoot%\\Tools\\Set$i;%USERPROFILE%\\bin\\$i;C:\\Program Files\\Kit $i\\bin;"
-        i=$((i + 1))
-    done
-    s=${s:0:$1}
-    [ "${s: -1}" = ";" ] && s=${s:0:$(($1 - 1))}x
-    printf '%s' "$s"
-}
-
 # round_trip NAME ROOT KEY TYPE VALUE: added after the rest, then removed,
 # and the key byte for byte as before.
 round_trip() {
@@ -85,7 +72,7 @@ for scope in "HKCU|$user_key" "HKLM|$machine_key"; do
     root=${scope%%|*} key=${scope#*|}
     for type in REG_SZ REG_EXPAND_SZ; do
         for n in 1024 2047 4096 32000; do
-            round_trip "$root $type $n" "$root" "$key" "$type" "$(long_value $n)"
+            round_trip "$root $type $n" "$root" "$key" "$type" "$(long_path_value $n)"
         done
     done
 done
@@ -128,20 +115,20 @@ while IFS='|' read -r name type value verb entry code; do
     export_key "$root" "$key" after.reg
     cmp -s before.reg after.reg && ok "$name: byte for byte" || fail "$name: changed" "$(value_in after.reg Path | head -c 200)"
 done <<EOF
-32000 characters, the folder first: present|REG_EXPAND_SZ|$dir;$(long_value 31900)|add|$dir|1
-32000 characters, the folder last in quotes: present|REG_SZ|$(long_value 31900);"$dir"|add|$dir|1
+32000 characters, the folder first: present|REG_EXPAND_SZ|$dir;$(long_path_value 31900)|add|$dir|1
+32000 characters, the folder last in quotes: present|REG_SZ|$(long_path_value 31900);"$dir"|add|$dir|1
 the folder as a reference: present|REG_EXPAND_SZ|C:\\A;%SystemRoot%\\Pairvex|add|C:\\windows\\PAIRVEX\\|1
-the longest the folder fits after, less one: too long|REG_EXPAND_SZ|$(long_value $((room + 1)))|add|$dir|3
+the longest the folder fits after, less one: too long|REG_EXPAND_SZ|$(long_path_value $((room + 1)))|add|$dir|3
 not one string (REG_MULTI_SZ)|REG_MULTI_SZ|C:\\A\\0C:\\B|add|$dir|4
 a NUL inside a REG_SZ|REG_SZ+NUL|C:\\A\\0C:\\B|add|$dir|4
 removing an entry in another case|REG_SZ|C:\\A;c:\\users\\me\\appdata\\local\\programs\\pairvex|remove|$dir|1
 removing an entry with a final backslash|REG_SZ|C:\\A;$dir\\|remove|$dir|1
 removing a quoted entry|REG_SZ|"$dir";C:\\A|remove|$dir|1
-removing from a value too long|REG_SZ|$(long_value 32768)|remove|$dir|3
+removing from a value too long|REG_SZ|$(long_path_value 32768)|remove|$dir|3
 EOF
 
 # The longest the folder fits after: added.
-value=$(long_value "$room")
+value=$(long_path_value "$room")
 set_value "$root" "$key" REG_SZ "$value"
 pathedit add "$root" "$key" "$dir"
 expect_exit "the longest the folder fits after ($room characters)" 0 $?

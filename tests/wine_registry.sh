@@ -7,6 +7,8 @@
 #   REG_SZ+NUL or REG_MULTI_SZ; in the last two, "\0" in VALUE is a NUL,
 #   which makes a REG_SZ that is not one plain string, and separates the
 #   strings of a REG_MULTI_SZ.  KEY starts with HKCU or HKLM.
+# long_path_value N: N characters of Path entries with references
+#   (%SystemRoot%, %USERPROFILE%) and spaces, without a separator at the end.
 # value_in FILE NAME: the value as reg export wrote it to FILE, "TYPE VALUE"
 #   (a NUL inside written "\0"), or "none".
 reg_file() {
@@ -40,4 +42,15 @@ value_in() {
             (my $s = $1) =~ s/\\(.)/$1/g;
             print "REG_SZ ", encode("UTF-8", $s);
         } else { print "other $v" }' "$1"
+}
+
+long_path_value() {
+    local s="" i=0
+    while [ ${#s} -lt "$1" ]; do
+        s+="%SystemRoot%\\Tools\\Set$i;%USERPROFILE%\\bin\\$i;C:\\Program Files\\Kit $i\\bin;"
+        i=$((i + 1))
+    done
+    s=${s:0:$1}
+    [ "${s: -1}" = ";" ] && s=${s:0:$(($1 - 1))}x
+    printf '%s' "$s"
 }
