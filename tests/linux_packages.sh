@@ -302,7 +302,10 @@ for build in "$@"; do
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
     tarball=$(ls "$build"/pairvex-*-linux-*.tar.gz)
     case $tarball in
-        *-arm64.tar.gz) arch=arm64 rpm_arch=aarch64 runner=$here/qemu_run.sh ;;
+        # The runner copied where the user who installs can run it,
+        # wherever the clone sits.
+        *-arm64.tar.gz) arch=arm64 rpm_arch=aarch64 runner=$work/qemu_run.sh
+                        cp "$here/qemu_run.sh" "$runner" ;;
         *) arch=amd64 rpm_arch=x86_64 runner="" ;;
     esac
     dynamic=$build/pairvex
