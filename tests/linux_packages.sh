@@ -428,6 +428,16 @@ SHIM
     cmp -s "$p/share/man/man1/pairvex.1" "$unpacked/pairvex.1" && record_holds "$p" &&
         ok "install.sh: upgraded: the new files, in the record" || fail "install.sh: the upgrade"
 
+    # A tarball unpacked with umask 077: what it installs is readable by all.
+    as_user sh -c 'cp -a "$1" "$2/private" && chmod 700 "$2/private/pairvex" &&
+        chmod 600 "$2/private/pairvex.1" "$2/private/pairvex.bash"' - "$unpacked" "$t"
+    fresh modes
+    row "from a folder unpacked with umask 077" 0 "" as_user "$t/private/install.sh" --prefix="$p"
+    out=$(cd "$p" && stat -c '%a %n' bin/pairvex share/man/man1/pairvex.1 share/bash-completion/completions/pairvex \
+        share/pairvex/installed | tr '\n' ' ')
+    [ "$out" = "755 bin/pairvex 644 share/man/man1/pairvex.1 644 share/bash-completion/completions/pairvex 644 share/pairvex/installed " ] &&
+        ok "install.sh: the program 755, the other files 644" || fail "install.sh: the modes" "$out"
+
     if [ "$(id -u)" != 0 ]; then
         echo "skip install.sh: the rows of folders owned by root, a full disk and dpkg --root need root to set up"
         return
