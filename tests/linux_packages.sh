@@ -501,6 +501,27 @@ SHIM
         as_user "$u" --prefix="$r/usr" --uninstall
     [ ! -e "$r/usr/share/man/man1/pairvex.1" ] && out=$(dpkg --root="$r" --verify pairvex 2>&1) && [ -z "$out" ] &&
         ok "install.sh: its own man page removed, the package whole" || fail "install.sh: after the .deb" "$out"
+    # A file that the system's own dpkg owns: in a mount namespace, the
+    # system's database is that of a root where a package of the test's
+    # owns /usr/local/bin/pairvex, and /usr/local a tmpfs that holds it.
+    r=$t/dpkg-system
+    mkdir -p "$r/var/lib/dpkg/info" "$r/var/lib/dpkg/updates" "$t/local-deb/DEBIAN" "$t/local-deb/usr/local/bin"
+    touch "$r/var/lib/dpkg/status"
+    printf 'Package: pairvex-local\nVersion: 1\nArchitecture: all\nMaintainer: Pairvex tests <tests@example.org>\nDescription: a program of the system at /usr/local/bin/pairvex\n' \
+        >"$t/local-deb/DEBIAN/control"
+    echo "the system's" >"$t/local-deb/usr/local/bin/pairvex"
+    out=$(dpkg-deb -b --root-owner-group "$t/local-deb" "$t/local.deb" 2>&1 &&
+        dpkg --root="$r" -i "$t/local.deb" 2>&1) || fail "install.sh: a package at /usr/local" "$out"
+    out=$(unshare --mount --propagation private sh -c \
+        'mount --bind "$1/var/lib/dpkg" /var/lib/dpkg && mount -t tmpfs -o mode=0755 none /usr/local &&
+         cp -a "$1/usr/local/." /usr/local/ && chown -R nobody:nogroup /usr/local &&
+         setpriv --reuid=nobody --regid=nogroup --clear-groups env -i PATH=/usr/bin:/bin "$2" --force 2>&1
+         echo "exit $?"; cmp -s "$1/usr/local/bin/pairvex" /usr/local/bin/pairvex && echo untouched' - "$r" "$u" 2>&1)
+    printf '%s\n' "$out" | grep -qx "install.sh: /usr/local/bin/pairvex: it belongs to the package pairvex-local (dpkg)" &&
+        printf '%s\n' "$out" | grep -qx 'exit 3' && printf '%s\n' "$out" | grep -qx untouched &&
+        ! printf '%s\n' "$out" | grep -q '^installed' &&
+        ok "install.sh: a file of a package of the system's own dpkg: refused with --force too, untouched" ||
+        fail "install.sh: a file of a package of the system's own dpkg" "$out"
 }
 
 # install.sh's exit codes: each code it exits with is explained in its
