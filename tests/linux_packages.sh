@@ -93,7 +93,8 @@ traced() {
         grep -v '^execve(' "$work/trace" >>"$work/calls"
         return 0
     fi
-    fail "$arch: strace traces pairvex $*" "exit $rc (want $want): $(cat "$work/strace.err" "$work/trace" 2>&1 | head -c 300)"
+    fail "$arch: strace traces pairvex $* to its end" \
+        "exit $rc (the program's: $want): $(cat "$work/strace.err" "$work/trace" 2>&1 | head -c 300)"
     return 1
 }
 
