@@ -75,15 +75,24 @@ else
     cannot_run_32="this machine cannot run 32-bit programs, and emulation is refused: $why"
 fi
 
+# not_run_lines BUILD-DIR: what the skipped entries of the last ctest run
+# said they did not run, and why.
+not_run_lines() {
+    grep -h '^not run: ' "$1/Testing/Temporary/LastTest.log" 2>/dev/null | sed "s|^|$1: |" || true
+}
+
 # run_ctest BUILD-DIR [PATTERN]: the build's tests, or those matching
-# PATTERN; the others are named as not run.
+# PATTERN; the others are named as not run, and so is each test that a
+# skipped entry names (its "not run: " lines).
 run_ctest() {
     local dir=$1 pattern=${2:-}
     if [ -z "$pattern" ]; then
         (cd "$dir" && ctest --output-on-failure)
+        not_run_lines "$dir"
         return
     fi
     (cd "$dir" && ctest --output-on-failure -R "$pattern")
+    not_run_lines "$dir"
     local skipped
     skipped=$(cd "$dir" && ctest -N -E "$pattern" | sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')
     echo "not run on $dir: ${skipped:-(none)}"
@@ -125,7 +134,7 @@ fi
 echo "== Linux on arm64, under user-mode emulation (qemu)"
 # The terminal tests drive the program in tmux, and the race test needs
 # thousands of quick runs: they run on the native build.
-run_ctest build/arm64 '^(unit_tests|pager_terminal_tests|platform_tests|blackbox|calendar_peer|blackbox_static|calendar_peer_static)$'
+run_ctest build/arm64 '^(unit_tests|pager_terminal_tests|platform_tests|platform_tests_of_job_control|blackbox|calendar_peer|blackbox_static|calendar_peer_static)$'
 
 echo "== sanitizers"
 cmake -S . -B build/asan -DPAIRVEX_SANITIZE=ON -DPAIRVEX_WERROR=ON >/dev/null
