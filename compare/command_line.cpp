@@ -23,8 +23,19 @@ char FoldAscii(char c)
     return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
 }
 
-// Whether the texts are equal, folding only the ASCII letters A to Z.
-bool SwitchEquals(const char *arg, const char *name)
+// The switch an argument that begins with "/" or "-" names, either way.
+SwitchId FindSwitch(const char *arg)
+{
+    for (int i = 0; i < kSwNone; i++) {
+        if (SwitchSpellingEquals(arg + 1, kSwitchNames[i]))
+            return (SwitchId)i;
+    }
+    return kSwNone;
+}
+
+}  // namespace
+
+bool SwitchSpellingEquals(const char *arg, const char *name)
 {
     for (;; arg++, name++) {
         if (FoldAscii(*arg) != FoldAscii(*name))
@@ -33,18 +44,6 @@ bool SwitchEquals(const char *arg, const char *name)
             return true;
     }
 }
-
-// The switch an argument that begins with "/" or "-" names, either way.
-SwitchId FindSwitch(const char *arg)
-{
-    for (int i = 0; i < kSwNone; i++) {
-        if (SwitchEquals(arg + 1, kSwitchNames[i]))
-            return (SwitchId)i;
-    }
-    return kSwNone;
-}
-
-}  // namespace
 
 Walk WalkArguments(int argc, const char *const *argv, bool slash_names_are_files,
                    bool long_options)

@@ -1,5 +1,7 @@
 #include "compare/compare.h"
 
+#include <string.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/fake/fake_platform.h"
@@ -84,6 +86,40 @@ TEST(WalkArguments, SwitchSpellings)
         EXPECT_EQ(w.options.opt_crlf, c.crlf) << c.arg;
         EXPECT_EQ(w.options.opt_debug, c.debug) << c.arg;
         EXPECT_EQ(w.options.opt_mode, c.mode) << c.arg;
+    }
+}
+
+// Only the 26 ASCII letters fold, the ends of their range too; the bytes
+// beside them (@ [ ` {) and every other byte match only themselves.
+TEST(SwitchSpellingEquals, FoldsOnlyTheLettersAToZ)
+{
+    struct Case {
+        const char *arg, *name;
+        bool equal;
+    } cases[] = {
+        {"A", "a", true},    {"a", "A", true},    {"Z", "z", true},    {"z", "Z", true},
+        {"A", "A", true},    {"z", "z", true},    {"ZZ", "zz", true},  {"aZ", "Az", true},
+        {"@", "`", false},   {"`", "@", false},   {"[", "{", false},   {"{", "[", false},
+        {"@", "@", true},    {"`", "`", true},    {"[", "[", true},    {"{", "{", true},
+        {"@", "a", false},   {"A", "`", false},   {"[", "z", false},   {"Z", "{", false},
+        {"?", "_", false},   {"_", "?", false},   {"\xC9", "\xE9", false},
+        {"DAT", "DATE", false}, {"DATE", "DAT", false}, {"", "", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SwitchSpellingEquals(c.arg, c.name), c.equal) << c.arg << " against " << c.name;
+    // Every pair of bytes: equal when the same byte, or the same letter in
+    // the other case, by the alphabets written out.
+    const char upper[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ", lower[] = "abcdefghijklmnopqrstuvwxyz";
+    for (int a = 1; a < 256; a++) {
+        for (int b = 1; b < 256; b++) {
+            const char x[2] = {(char)a, 0}, y[2] = {(char)b, 0};
+            const char *ux = strchr(upper, a), *lx = strchr(lower, a);
+            const int letter_x = ux ? (int)(ux - upper) : lx ? (int)(lx - lower) : -1;
+            const char *uy = strchr(upper, b), *ly = strchr(lower, b);
+            const int letter_y = uy ? (int)(uy - upper) : ly ? (int)(ly - lower) : -1;
+            const bool want = a == b || (letter_x >= 0 && letter_x == letter_y);
+            ASSERT_EQ(SwitchSpellingEquals(x, y), want) << a << " against " << b;
+        }
     }
 }
 

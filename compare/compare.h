@@ -43,6 +43,11 @@ struct Walk {
     const char *file2;  // the second name, or null
 };
 
+// Whether a switch's text (its "/" or "-" taken off) spells the name:
+// equal byte for byte, but that the 26 ASCII capitals A to Z match their
+// small letters; no other byte folds.
+bool SwitchSpellingEquals(const char *arg, const char *name);
+
 // Walks the arguments once, left to right, and leaves them as they are.
 // Stops at a help switch or at a third file name.  A switch begins with
 // "/" or "-".  slash_names_are_files: an unknown "/..." argument is a file

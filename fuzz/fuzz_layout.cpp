@@ -1,14 +1,22 @@
-// The help's pages in any window, on the fake Windows console, against a
-// model of the pager written here from the rules the README gives: a page
-// is counted in screen rows (a line wider than the window wraps, the
-// header bar is 79 wide, the More prompt wraps too), each page leaves room
-// below it for the prompt's rows (two at least) and holds at least one
-// line, the pages are laid out from the first line, and the keys move as
-// the README's table says.  At every wait for a key the screen must show
-// the prompt whole, and above it the page's lines, consecutive help lines
-// from its first, all in the window; a window too small for the More
-// prompt and the tallest line gets the plain help; and the run ends after
-// the keys typed.  Any difference aborts with the case printed.
+// The help's pages in any window, on the fake Windows console, held to the
+// rules the README gives, stated as properties of what the screen shows
+// rather than as a layout of the target's own.  For each window of a case
+// the pages are read off the screen of a run that pages on with PgDn from
+// the first line, and must:
+//   - fit the window with the More prompt and the cursor after it, and
+//     leave two rows at least below a page of more than one line;
+//   - be as long as the window allows: the next line would not fit;
+//   - follow one another from the first line, each drawn from the top of
+//     a cleared screen, and end with the last line and the End prompt;
+// and the plain help comes exactly when no page fits: when some line of
+// the help, wrapped at the window's width, and the More prompt with the
+// cursor after it are taller than the window.  A line counts the rows it
+// wraps onto (the header bar is 79 wide).  Then the case's keys and
+// resizes run, and the keys move over those pages as the README's table
+// says: at every wait for a key the screen must show the prompt whole, and
+// above it the page's lines, consecutive help lines from its first, all
+// in the window; and the run ends after the keys typed.  Any difference
+// aborts with the case printed.
 //
 // Input: two bytes of columns (1 to 500), one of rows (1 to 200), one of
 // settings (bit 0: the Linux help text; bit 1: a console that waits to
@@ -22,6 +30,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,40 +66,216 @@ int Width(const char *const *lines, int i)
     return i == 0 && n < kHeaderWidth ? kHeaderWidth : n;
 }
 
-// The rows the More prompt needs: its own, and the cursor's after it, on
-// the next row when the prompt fills its last (a console that goes on at
-// once is there already as it waits).
-int PromptRows(Window w)
+// The pages in one window, as the probe read them off the screen.
+struct Layout {
+    bool paged;               // the help was paged, not written plain
+    std::vector<bool> starts;  // starts[k]: item k (a line, or kLines for the
+                               // End prompt) begins a page
+};
+
+// The case as it is printed.
+std::string g_case;
+// The layouts probed, by window, text and console, kept from case to case:
+// the pager lays a window out the same way whatever came before.
+std::map<long, Layout> g_layouts;
+int g_settings;  // the case's settings byte: the text and the console
+
+[[noreturn]] void Fail(const std::string &what, const FakeScreen *s = nullptr);
+std::vector<std::string> RowsOfText(std::string text, int columns);
+
+long LayoutKey(Window w)
+{
+    return ((long)w.columns * 1000 + w.rows) * 4 + g_settings;
+}
+
+// The layout of a window the case uses, probed before the run.
+const Layout &LayoutIn(Window w)
+{
+    const auto l = g_layouts.find(LayoutKey(w));
+    if (l == g_layouts.end())
+        Fail("no layout probed for " + std::to_string(w.columns) + " x " + std::to_string(w.rows));
+    return l->second;
+}
+
+std::vector<bool> PageStarts(Window w)
+{
+    return LayoutIn(w).starts;
+}
+
+// The rows of the More prompt and of the cursor after it: as many as its
+// characters and one cell more take, wrapped at the window's width.
+int PromptAndCursorRows(Window w)
 {
     return RowsOf((int)kMore.size() + 1, w.columns);
 }
 
-// Where each page starts, laid out from line 0: a page takes lines while
-// their rows fit above the More prompt's rows (two at least), never more
-// rows than the whole text, and one line at least.  The End prompt (item
-// kLines) is one row.  starts[k] is true when item k starts a page.
-std::vector<bool> PageStarts(const char *const *lines, Window w)
+// The rows a page of lines first..last takes.
+int PageHeight(const char *const *lines, int first, int last, Window w)
 {
-    int text = 0;
-    for (int i = 0; i < kLines; i++)
-        text += RowsOf(Width(lines, i), w.columns);
-    const int prompt = PromptRows(w);
-    int room = w.rows - (prompt > 2 ? prompt : 2);
-    if (room > text)
-        room = text;
-    std::vector<bool> starts(kLines + 1, false);
-    starts[0] = true;
-    int start = 0, used = 0;
-    for (int i = 0; i <= kLines; i++) {
-        const int rows = i < kLines ? RowsOf(Width(lines, i), w.columns) : 1;
-        if (i > start && used + rows > room) {
-            starts[(size_t)i] = true;
-            start = i;
-            used = 0;
-        }
-        used += rows;
+    int rows = 0;
+    for (int i = first; i <= last; i++)
+        rows += RowsOf(Width(lines, i), w.columns);
+    return rows;
+}
+
+// The screen's row where the prompt begins, checked whole from a row's
+// start with the cursor after it (at the start of the next row when it
+// filled its last row on a console that goes on at once) and nothing
+// below it.
+// With `quiet`, -1 when the screen does not show it so, and no failure.
+int PromptTop(const FakeScreen &s, const std::string &prompt, const std::string &at,
+              bool quiet = false)
+{
+    if (s.x < 0 || s.x >= s.width || s.y < 0 || s.y >= s.height)
+        Fail(at + ": the cursor is outside the window", &s);
+    const std::vector<std::string> prompt_rows = RowsOfText(prompt, s.width);
+    const int count = (int)prompt_rows.size();
+    const bool past = s.x == 0 && prompt.size() % (size_t)s.width == 0 && !s.wrap_deferred;
+    const int top = s.y - (count - 1) - (past ? 1 : 0);
+    if (top < 0) {
+        if (quiet)
+            return -1;
+        Fail(at + ": the prompt is not whole on the screen", &s);
     }
-    return starts;
+    for (int k = 0; k < count; k++) {
+        if (s.Row(top + k) == prompt_rows[(size_t)k])
+            continue;
+        if (quiet)
+            return -1;
+        Fail(at + ": the prompt's row " + std::to_string(k) + " is not the prompt's", &s);
+    }
+    for (int r = top + count; r < s.height; r++) {
+        if (!s.Row(r).empty())
+            Fail(at + ": row " + std::to_string(r) + " below the prompt is not blank", &s);
+    }
+    return top;
+}
+
+// The lines from `first` on that fill the screen's rows from its top down
+// to row `end` exactly, each whole; the last of them (first - 1 for none).
+int LinesDownTo(const char *const *lines, const FakeScreen &s, int first, int end,
+                const std::string &at)
+{
+    int row = 0, i = first;
+    while (row < end) {
+        if (i >= kLines)
+            Fail(at + ": rows above the prompt after the last line", &s);
+        std::string text = lines[i];
+        if (i == 0)
+            text.resize((size_t)kHeaderWidth > text.size() ? (size_t)kHeaderWidth : text.size(), ' ');
+        const std::vector<std::string> rows = RowsOfText(text, s.width);
+        for (size_t k = 0; k < rows.size(); k++) {
+            if (row + (int)k >= end || s.Row(row + (int)k) != rows[k])
+                Fail(at + ": the page from line " + std::to_string(first) + " shows row " +
+                         std::to_string(row + (int)k) + " otherwise than line " + std::to_string(i) +
+                         " (each page is drawn from the top of a cleared screen, with the lines"
+                         " after the last page's)", &s);
+        }
+        row += (int)rows.size();
+        i++;
+    }
+    return i - 1;
+}
+
+// The probe's state: the window, the lines, the pages read so far.
+struct Probe {
+    Window w;
+    const char *const *lines;
+    std::vector<bool> starts;
+    int next;       // the first line of the next page
+    bool ended;     // the End prompt was seen
+    size_t waits;
+};
+Probe g_probe;
+
+// At each of the probe's waits: the page on the screen, read and held to
+// the properties above.
+void AtProbeArrival(size_t)
+{
+    FakeKeyboard &keyboard = FakeInstalled<FakeKeyboard>();
+    const FakeScreen &s = keyboard.screens.back();
+    Probe &p = g_probe;
+    const Window w = p.w;
+    const std::string at = "window " + std::to_string(w.columns) + " x " + std::to_string(w.rows) +
+                           ", paged with PgDn, at wait " + std::to_string(p.waits);
+    if (p.ended || ++p.waits > (size_t)kLines + 2)
+        Fail(at + ": the pager waits on after its End prompt", &s);
+    const bool end = PromptTop(s, kEnd, at, true) >= 0;
+    const std::string &prompt = end ? kEnd : kMore;
+    const int top = PromptTop(s, prompt, at + (end ? " (End)" : " (More)"));
+    const int first = p.next, last = LinesDownTo(p.lines, s, first, top, at);
+    p.starts[(size_t)first] = true;
+    if (end) {
+        if (last != kLines - 1 && !(first == kLines && last == kLines - 1))
+            Fail(at + ": the End prompt after line " + std::to_string(last), &s);
+        p.ended = true;
+        // Esc at the End prompt ends the probe.
+        keyboard.typed_later.assign(1, {kCodeEsc});
+        keyboard.screens.clear();
+        return;
+    }
+    if (last < first)
+        Fail(at + ": a page without a line", &s);
+    const int height = PageHeight(p.lines, first, last, w);
+    const int prompt_rows = PromptAndCursorRows(w);
+    const int below = prompt_rows > 2 ? prompt_rows : 2;
+    const std::string page = "the page of lines " + std::to_string(first) + " to " +
+                             std::to_string(last) + " (" + std::to_string(height) + " rows)";
+    if (height + prompt_rows > w.rows || (last > first && height + below > w.rows))
+        Fail(at + ": " + page + " does not fit the window with the prompt and " +
+                 std::to_string(below) + " rows below it", &s);
+    if (last + 1 < kLines &&
+        height + RowsOf(Width(p.lines, last + 1), w.columns) + below <= w.rows)
+        Fail(at + ": " + page + " is short: line " + std::to_string(last + 1) +
+                 " would fit the window with the prompt", &s);
+    p.next = last + 1;
+    keyboard.screens.clear();
+}
+
+// Reads the pages in a window off the screen of a run that pages on with
+// PgDn, and checks that the help is plain exactly when no page fits.
+Layout ProbeLayout(const char *const *lines, Window w, bool waits_to_wrap)
+{
+    ResetConsoleState();
+    Fake<FakeOutput> output;
+    Fake<FakeScreen> screen;
+    Fake<FakeKeyboard> keyboard;
+    Fake<FakeTitle> title;
+    Fake<FakeConsoleApi> console_api;
+    Fake<FakeWindow> window;
+    screen.Resize(w.columns, w.rows);
+    screen.wrap_deferred = waits_to_wrap;
+    for (int k = 0; k <= kLines; k++)
+        keyboard.typed_later.push_back({kCodeNavigation, kCodePgDn});
+    keyboard.typed_later.push_back({kCodeEsc});
+    g_probe = {w, lines, std::vector<bool>(kLines + 1, false), 0, false, 0};
+    keyboard.at_arrival = AtProbeArrival;
+
+    ShowHelp(lines, kLines, kHelpHeaderAttr);
+
+    const int prompt_rows = PromptAndCursorRows(w);
+    int tallest = 0;
+    for (int i = 0; i < kLines; i++) {
+        if (RowsOf(Width(lines, i), w.columns) > RowsOf(Width(lines, tallest), w.columns))
+            tallest = i;
+    }
+    const bool fits = RowsOf(Width(lines, tallest), w.columns) + prompt_rows <= w.rows;
+    const std::string at = "window " + std::to_string(w.columns) + " x " + std::to_string(w.rows);
+    if (!fits) {
+        std::string plain;
+        for (int i = 0; i < kLines; i++)
+            plain += std::string(lines[i]) + "\n";
+        if (g_probe.waits != 0 || output.out != plain)
+            Fail(at + ": line " + std::to_string(tallest) +
+                 " does not fit above the prompt, and the help is not plain");
+        return {false, {}};
+    }
+    if (g_probe.waits == 0)
+        Fail(at + ": every line fits above the prompt, and the help is not paged");
+    if (!g_probe.ended)
+        Fail(at + ": paged on with PgDn, the help never reached its End prompt");
+    g_probe.starts[0] = true;
+    return {true, g_probe.starts};
 }
 
 int PageOf(const std::vector<bool> &starts, int item)
@@ -105,16 +290,9 @@ int PageBefore(const std::vector<bool> &starts, int start)
     return start > 0 ? PageOf(starts, start - 1) : 0;
 }
 
-// Whether the window holds the More prompt with the tallest line above it.
-bool HoldsAPage(const char *const *lines, Window w)
-{
-    const int prompt = PromptRows(w);
-    for (int i = 0; i < kLines; i++) {
-        if (RowsOf(Width(lines, i), w.columns) + prompt > w.rows)
-            return false;
-    }
-    return true;
-}
+// The case resized the window to one too small for a page, where the
+// model ends.
+bool g_model_ended_unpaged;
 
 // A wait for a key, as the model has it.
 struct Wait {
@@ -163,10 +341,11 @@ Act ActOf(int first, int second)
     }
 }
 
-// The waits the pager makes for the keys, by the README's table: at a
-// More prompt the keys typed ahead are dropped first; the End prompt takes
-// a code left waiting (a function key's second) at once, without a wait.
-std::vector<Wait> Model(const char *const *lines, Window w, const std::vector<Key> &keys)
+// The waits the pager makes for the keys over the pages probed, by the
+// README's table: at a More prompt the keys typed ahead are dropped first;
+// the End prompt takes a code left waiting (a function key's second) at
+// once, without a wait.
+std::vector<Wait> Model(Window w, const std::vector<Key> &keys)
 {
     std::vector<Wait> waits;
     std::vector<int> waiting;  // codes typed and not read
@@ -187,7 +366,12 @@ std::vector<Wait> Model(const char *const *lines, Window w, const std::vector<Ke
             pending = {0, 0};
             clean = false;
         }
-        if (next_key == keys.size() || keys[next_key].kind == Key::kCtrlC)
+        // A window too small for a page has no pages to move over: the
+        // model ends there, and the run is only held to its window.
+        if (!LayoutIn(w).paged)
+            g_model_ended_unpaged = true;
+        if (next_key == keys.size() || keys[next_key].kind == Key::kCtrlC ||
+            g_model_ended_unpaged)
             return false;
         waiting = keys[next_key++].codes;
         return true;
@@ -206,20 +390,20 @@ std::vector<Wait> Model(const char *const *lines, Window w, const std::vector<Ke
     for (;;) {
         bool more = false;
         for (; line < kLines; line++) {
-            if (PageStarts(lines, w)[(size_t)line + 1]) {
+            if (PageStarts(w)[(size_t)line + 1]) {
                 more = true;
                 break;
             }
         }
         if (more) {
             const int last = line;
-            const int start = PageOf(PageStarts(lines, w), last);
+            const int start = PageOf(PageStarts(w), last);
             waiting.clear();
             if (!arrive(false, last, start > first_shown ? start : first_shown))
                 return waits;
             const int first = read();
             const Act act = ActOf(first, first == kCodeNavigation ? read() : 0);
-            const std::vector<bool> starts = PageStarts(lines, w);
+            const std::vector<bool> starts = PageStarts(w);
             switch (act) {
             case kQuit: return waits;
             case kHome: clear(0); break;
@@ -231,14 +415,14 @@ std::vector<Wait> Model(const char *const *lines, Window w, const std::vector<Ke
             continue;
         }
         // The End prompt, after the page's lines shown since the clear.
-        const int start = PageOf(PageStarts(lines, w), kLines);
+        const int start = PageOf(PageStarts(w), kLines);
         if (waiting.empty() &&
             !arrive(true, first_shown < kLines ? kLines - 1 : -1,
                     start > first_shown ? start : first_shown))
             return waits;
         const int first = read();
         const Act act = ActOf(first, first == kCodeNavigation ? read() : 0);
-        const std::vector<bool> starts = PageStarts(lines, w);
+        const std::vector<bool> starts = PageStarts(w);
         if (act == kQuit)
             return waits;
         if (act == kPrevious)
@@ -280,9 +464,7 @@ void ResizeKeeping(FakeScreen &s, Window to)
     s.wrap_pending = false;
 }
 
-std::string g_case;  // the case, as it is printed
-
-[[noreturn]] void Fail(const std::string &what, const FakeScreen *s = nullptr)
+[[noreturn]] void Fail(const std::string &what, const FakeScreen *s)
 {
     fprintf(stderr, "fuzz_layout: %s\n%s\n", what.c_str(), g_case.c_str());
     if (s) {
@@ -316,26 +498,9 @@ void CheckWait(const char *const *lines, const Wait &wait, const FakeScreen &s, 
         Fail(at + ": the window is not the model's", &s);
     if (s.x < 0 || s.x >= s.width || s.y < 0 || s.y >= s.height)
         Fail(at + ": the cursor is outside the window", &s);
-    if (!wait.check || !HoldsAPage(lines, wait.window))
+    if (!wait.check || !LayoutIn(wait.window).paged)
         return;
-    // The prompt, from a row's start, the cursor after it (at the start of
-    // the next row when it filled its last row on a console that goes on
-    // at once), and nothing below it.
-    const std::string &prompt = wait.end ? kEnd : kMore;
-    const std::vector<std::string> prompt_rows = RowsOfText(prompt, s.width);
-    const int count = (int)prompt_rows.size();
-    const bool past = s.x == 0 && prompt.size() % (size_t)s.width == 0 && !s.wrap_deferred;
-    const int prompt_row = s.y - (count - 1) - (past ? 1 : 0);
-    if (prompt_row < 0)
-        Fail(at + ": the prompt is not whole on the screen", &s);
-    for (int k = 0; k < count; k++) {
-        if (s.Row(prompt_row + k) != prompt_rows[(size_t)k])
-            Fail(at + ": the prompt's row " + std::to_string(k) + " is not the prompt's", &s);
-    }
-    for (int r = prompt_row + count; r < s.height; r++) {
-        if (!s.Row(r).empty())
-            Fail(at + ": row " + std::to_string(r) + " below the prompt is not blank", &s);
-    }
+    const int prompt_row = PromptTop(s, wait.end ? kEnd : kMore, at);
     // Above it, the page's lines, each whole, from its first line on.
     int row = prompt_row;
     for (int i = wait.last; i >= wait.first && i >= 0; i--) {
@@ -372,10 +537,16 @@ void AtArrival(size_t)
 {
     FakeKeyboard &keyboard = FakeInstalled<FakeKeyboard>();
     const size_t n = g_arrivals++;
-    if (n >= g_waits.size())
+    const FakeScreen &s = keyboard.screens.back();
+    if (n < g_waits.size()) {
+        CheckWait(g_lines, g_waits[n], s, n);
+    } else if (!g_model_ended_unpaged) {
         Fail("the pager waits for a key after the model's last wait (" +
-             std::to_string(g_waits.size()) + ")", &keyboard.screens.back());
-    CheckWait(g_lines, g_waits[n], keyboard.screens.back(), n);
+             std::to_string(g_waits.size()) + ")", &s);
+    } else if (s.x < 0 || s.x >= s.width || s.y < 0 || s.y >= s.height) {
+        Fail("at wait " + std::to_string(n) + ", in a window too small for a page: the cursor is"
+             " outside the window", &s);
+    }
     keyboard.screens.clear();
     Window to = {0, 0};
     while (g_next_key < g_keys.size() && g_keys[g_next_key].kind == Key::kResize)
@@ -445,6 +616,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const HelpLines help = HelpLinesOf(unix_text ? kHelpUnix : kHelpWindows);
     const char *const *lines = help.line;
+    // The pages of every window the case uses, read off the screen first.
+    g_settings = data[3] & 3;
+    std::vector<Window> windows = {start};
+    for (const Key &k : g_keys) {
+        if (k.kind == Key::kResize)
+            windows.push_back(k.window);
+    }
+    for (const Window &w : windows) {
+        if (!g_layouts.count(LayoutKey(w)))
+            g_layouts[LayoutKey(w)] = ProbeLayout(lines, w, waits_to_wrap);
+    }
     ResetConsoleState();
     Fake<FakeOutput> output;
     Fake<FakeScreen> screen;
@@ -464,11 +646,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     g_next_key = 0;
     g_arrivals = 0;
+    g_model_ended_unpaged = false;
     g_resize_at_call.clear();
     g_windows.clear();
     g_lines = lines;
-    const bool paged = HoldsAPage(lines, start);
-    g_waits = paged ? Model(lines, start, g_keys) : std::vector<Wait>();
+    const bool paged = LayoutIn(start).paged;
+    g_waits = paged ? Model(start, g_keys) : std::vector<Wait>();
     keyboard.at_arrival = AtArrival;
 
     ShowHelp(lines, kLines, kHelpHeaderAttr);
@@ -481,7 +664,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Fail("a window too small for a page did not get the plain help");
         return 0;
     }
-    if (g_arrivals != g_waits.size())
+    if (g_model_ended_unpaged ? g_arrivals < g_waits.size() : g_arrivals != g_waits.size())
         Fail("the pager waited for " + std::to_string(g_arrivals) + " keys; the model for " +
              std::to_string(g_waits.size()));
     CheckMoves(console_api, start);

@@ -27,6 +27,10 @@ if [ "${1:-}" = --quick ]; then
     exec ctest --output-on-failure -R '^(unit_tests|pager_terminal_tests|platform_tests|blackbox)$'
 fi
 scripts/build.sh
+# Wine keeps its server's socket in a folder it makes in TMPDIR and never
+# removes: the tests' temporary files go to the build folder, not /tmp.
+export TMPDIR=$PWD/build/tmp
+mkdir -p "$TMPDIR"
 export WINEDEBUG=-all
 # A new Wine prefix must not stop to offer Mono or Gecko.
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -75,24 +79,41 @@ else
     cannot_run_32="this machine cannot run 32-bit programs, and emulation is refused: $why"
 fi
 
+# not_run_lines BUILD-DIR: what the skipped entries of the last ctest run
+# said they did not run, and why.
+not_run_lines() {
+    grep -h '^not run: ' "$1/Testing/Temporary/LastTest.log" 2>/dev/null | sed "s|^|$1: |" || true
+}
+
 # run_ctest BUILD-DIR [PATTERN]: the build's tests, or those matching
-# PATTERN; the others are named as not run.
+# PATTERN; the others are named as not run, and so is each test that a
+# skipped entry names (its "not run: " lines).
 run_ctest() {
     local dir=$1 pattern=${2:-}
     if [ -z "$pattern" ]; then
-        (cd "$dir" && ctest --output-on-failure)
+        (cd "$dir" && ctest -j2 --output-on-failure)
+        not_run_lines "$dir"
         return
     fi
-    (cd "$dir" && ctest --output-on-failure -R "$pattern")
+    (cd "$dir" && ctest -j2 --output-on-failure -R "$pattern")
+    not_run_lines "$dir"
     local skipped
     skipped=$(cd "$dir" && ctest -N -E "$pattern" | sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')
     echo "not run on $dir: ${skipped:-(none)}"
+}
+
+# warm_server: the tests' own prefix keeps one Wine server from test to
+# test (it would end 3 seconds after each program), until the
+# "wineserver -k" after them.
+warm_server() {
+    if [ "$WINEPREFIX" = "$own_prefix" ]; then wineserver -p; fi
 }
 
 echo "== Linux"
 run_ctest build/linux
 if [ -z "$cannot_run_32" ]; then
     echo "== Windows: the black-box tables on the x86-64 build"
+    warm_server
     run_ctest build/win64 '^(blackbox|blackbox_unicode|system_dlls_only|version_resource)$'
     [ "$WINEPREFIX" = "$own_prefix" ] && { wineserver -k 2>/dev/null || true; }
     echo "== Windows: every test on the 32-bit build"
@@ -105,9 +126,12 @@ if [ -z "$cannot_run_32" ]; then
             export WINEPREFIX=$PAIRVEX_WIN32_PREFIX
             prepare_prefix "${win32_runner[@]}" /usr/lib/wine/wine
             trap '"${win32_runner[@]}" wineserver -k 2>/dev/null || true' EXIT
-            "${win32_runner[@]}" bash -c 'cd build/win32 && ctest --output-on-failure'
+            # One warm server for every test, ended with them.
+            "${win32_runner[@]}" bash -c 'cd build/win32 && wineserver -p &&
+                { ctest -j2 --output-on-failure; rc=$?; wineserver -k; exit $rc; }'
         )
     else
+        warm_server
         run_ctest build/win32
     fi
     export PAIRVEX_RUN_WIN32=1
@@ -115,6 +139,7 @@ else
     echo "$cannot_run_32: Windows tests ran on the x86-64 build;" \
         "the 32-bit build was built and its imports and version resource checked, not run"
     echo "== Windows: every test on the x86-64 build"
+    warm_server
     run_ctest build/win64
     run_ctest build/win32 '^(system_dlls_only|version_resource)$'
     export PAIRVEX_RUN_WIN32=0
@@ -125,7 +150,7 @@ fi
 echo "== Linux on arm64, under user-mode emulation (qemu)"
 # The terminal tests drive the program in tmux, and the race test needs
 # thousands of quick runs: they run on the native build.
-run_ctest build/arm64 '^(unit_tests|pager_terminal_tests|platform_tests|blackbox|calendar_peer|blackbox_static|calendar_peer_static)$'
+run_ctest build/arm64 '^(unit_tests|pager_terminal_tests|platform_tests|platform_tests_of_job_control|blackbox|calendar_peer|blackbox_static|calendar_peer_static)$'
 
 echo "== sanitizers"
 cmake -S . -B build/asan -DPAIRVEX_SANITIZE=ON -DPAIRVEX_WERROR=ON >/dev/null

@@ -18,6 +18,7 @@
 #   tests/calendar_peer.sh PROGRAM.exe PAIRS RUNNER     under Wine
 set -u
 . "$(dirname "$0")/test_lib.sh"
+. "$(dirname "$0")/wine_loader.sh"
 prog=$(readlink -f "$1")
 pairs=${2:-32}
 runner=${3:+$(readlink -f "$3")}
@@ -67,17 +68,74 @@ verdict() {
     if [ "$1" -gt "$2" ]; then want=1; elif [ "$1" -lt "$2" ]; then want=2; else want=0; fi
 }
 
-check() {  # check NAME ARGS...; wants $want as text and exit code
-    local name=$1
-    shift
-    local got
-    got=$(run "$@")
-    local rc=$?
+# judge NAME GOT RC ARGS...: the program wrote and returned $want.
+judge() {
+    local name=$1 got=$2 rc=$3
+    shift 3
     if [ "$rc" = "$want" ] && [ "$got" = "$want" ]; then
         ok "$name"
     else
         fail "$name" "$* gave '$got', exit $rc; want $want"
     fi
+}
+
+# The Windows build's checks of a zone run in one batch file, in one start
+# of Wine's cmd, which starts the program for each (a start of Wine costs
+# far more than a program started inside it, above all under emulation):
+# queued by check, run and judged by run_batch.  Each run's output is
+# followed by a line of its own, ":CODE:N", so that a stray newline in the
+# output shows as a wrong answer.
+batch=0
+case $prog in *.exe) batch=1 ;; esac
+queued_names=() queued_args=() queued_wants=()
+
+check() {  # check NAME ARGS...; wants $want as text and exit code
+    local name=$1
+    shift
+    if [ $batch = 1 ]; then
+        queued_names+=("$name") queued_args+=("$*") queued_wants+=("$want")
+        return
+    fi
+    local got
+    got=$(run "$@")
+    local rc=$?
+    judge "$name" "$got" "$rc" "$@"
+}
+
+# Runs the queued checks in one cmd under Wine, judges each and empties
+# the queue.  Wine failing to start is tried again, twice, as
+# tests/wine_run.sh does: then nothing at all was written.
+run_batch() {
+    local k loader attempt
+    loader=$(wine_loader "$prog") || { fail "$prog is not a Windows program"; return; }
+    [ -f Pairvex.exe ] || cp "$prog" Pairvex.exe
+    {
+        echo "@echo off"
+        for k in "${!queued_args[@]}"; do
+            echo "Pairvex.exe ${queued_args[k]}"
+            echo "echo :%ERRORLEVEL%:$k"
+        done
+    } | sed 's/$/\r/' >checks.bat
+    for attempt in 1 2 3; do
+        "$loader" cmd /c checks.bat >batch.out 2>batch.err </dev/null
+        [ -s batch.out ] && break
+        echo "calendar_peer.sh: Wine failed to run cmd (attempt $attempt):" \
+            "$(grep -m1 -E '^(wine: |wine client error|wineserver: )' batch.err || echo "nothing written")" >&2
+        sleep 1
+    done
+    tr -d '\r' <batch.out >batch.txt
+    for k in "${!queued_args[@]}"; do
+        local line got rc
+        want=${queued_wants[k]}
+        line=$(grep -m1 -E ":[0-9]+:$k\$" batch.txt)
+        got=${line%:*:*}
+        rc=${line%:*}
+        rc=${rc##*:}
+        [ -n "$line" ] || { got="(no answer)"; rc="?"; }
+        # shellcheck disable=SC2086
+        judge "${queued_names[k]}" "$got" "$rc" ${queued_args[k]}
+    done
+    queued_names=() queued_args=() queued_wants=()
 }
 
 # The pairs, shared by every zone: independent times, one clock time on
@@ -125,6 +183,7 @@ for z in "${!zones[@]}"; do
         if test "a$i" -nt "b$i"; then want=1; elif test "a$i" -ot "b$i"; then want=2; else want=0; fi
         check "$TZ /DATETIME (${stamps[2 * i - 2]}, ${stamps[2 * i - 1]})" "a$i" "b$i" /datetime
     done
+    [ $batch = 1 ] && run_batch
 done
 
 finish "calendar peer"

@@ -350,11 +350,20 @@ run_transcript() {  # NAME FILE
 # A set-up command that builds the program and then runs it ends with
 # status 0 on a working build, so that a script with "set -e" reads the
 # set-up as done: its last step is run as printed, in the document's
-# folder's files.
+# folder's files.  A set-up that builds and then runs something else is a
+# failure, and so is a README.md that has no such set-up (counted in
+# setup_steps, by document).
+declare -A setup_steps
 run_setup_step() {  # NAME BLOCK
     local name=$1 block=$2 dir="$work/setup" step rc
+    grep -q -E '(^|[;&|[:space:]])scripts/build\.sh' "$block" || return
     step=$(grep -E '(^|[;&|[:space:]])scripts/build\.sh.*&&' "$block" | tail -1 | sed 's/.*&&[[:space:]]*//')
-    case $step in */pairvex* | pairvex*) ;; *) return ;; esac
+    case $step in
+    */pairvex* | pairvex*) ;;
+    "") return ;;  # builds only: nothing to run
+    *) fail "$name: the set-up's last step does not run the program" "$step"; return ;;
+    esac
+    setup_steps[${name%%:*}]=$((${setup_steps[${name%%:*}]:-0} + 1))
     rm -rf "$dir"
     mkdir "$dir"
     # The files it names, from the document's folder.
@@ -427,4 +436,13 @@ for block in "$work"/blocks/*; do
     esac
 done
 [ "$total" -gt 0 ] || fail "no code blocks found in $*"
+# The README's set-up line, which builds the program and runs it, is there
+# to be checked: a README without it fails rather than skips the check.
+if [ $windows = 0 ] && [ -n "${doc_dir[README.md]:-}" ]; then
+    if [ "${setup_steps[README.md]:-0}" -gt 0 ]; then
+        ok "README.md: its set-up line builds the program and runs it"
+    else
+        fail "README.md: no set-up line that runs scripts/build.sh and then the program"
+    fi
+fi
 finish
