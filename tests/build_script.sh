@@ -9,7 +9,12 @@
 set -u
 . "$(dirname "$0")/test_lib.sh"
 src=$(cd "$1" && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/pairvex-build-script-XXXXXX")
+# The stand-ins go into a folder of the test's own, or nowhere: without
+# it they would land wherever "$work/bin" then points.
+work=$(mktemp -d "${TMPDIR:-/tmp}/pairvex-build-script-XXXXXX") && [ -n "$work" ] || {
+    echo "FAIL build_script.sh: no temporary folder in ${TMPDIR:-/tmp}"
+    exit 1
+}
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
 # cmake notes each call; a configure and a build by one line each.
