@@ -10,12 +10,15 @@
 #include <functional>
 #include <string>
 
+#include "platform/posix/terminal.h"
 #include "platform/posix/test_pty.h"
 
 namespace {
 
-// The bytes the calls write to standard output, here a file: a window of
-// 80 columns, the size a terminal that cannot tell its own gives.
+// The bytes the calls write for the terminal, here with standard output a
+// file: a window of 80 columns, the size a terminal that cannot tell its
+// own gives.  What the screen holds for the terminal is taken as it is,
+// not written out.
 std::string BytesOf(const std::function<void()> &calls)
 {
     fflush(stdout);
@@ -31,6 +34,9 @@ std::string BytesOf(const std::function<void()> &calls)
     for (int c; (c = fgetc(file)) != EOF;)
         bytes += (char)c;
     fclose(file);
+    const char *held;
+    bytes.append(held, TtyHeld(&held));
+    TtyDropHeld();
     return bytes;
 }
 
