@@ -33,10 +33,6 @@ ScreenKey KeyOfNumber(int n)
     }
 }
 
-}  // namespace
-
-namespace {
-
 // A byte that goes on a UTF-8 character.
 bool Continues(int c)
 {
@@ -46,12 +42,12 @@ bool Continues(int c)
 // The rest of a UTF-8 character whose lead byte is seq[0]: the
 // continuation bytes that follow within a moment, until the bytes read
 // make one character.  Returns the length.
-int ReadRestOfCharacter(ByteReader read_byte, unsigned char *seq)
+int ReadRestOfCharacter(ByteReader read_byte, void *context, unsigned char *seq)
 {
     int length = 1;
     uint32_t code;
     while (length < 4 && DecodeUtf8((const char *)seq, (size_t)length, false, &code) == 0) {
-        const int c = read_byte(kEscapeWaitMs);
+        const int c = read_byte(context, kEscapeWaitMs);
         if (c < 0)
             break;
         seq[length++] = (unsigned char)c;
@@ -61,29 +57,36 @@ int ReadRestOfCharacter(ByteReader read_byte, unsigned char *seq)
     return length;
 }
 
+// The controlling terminal's bytes.
+int ReadTerminalByte(void *, int timeout_ms)
+{
+    return TtyReadByte(timeout_ms);
+}
+
 }  // namespace
 
 int ReadKeySequence(unsigned char *seq, int first_wait_ms)
 {
-    return ReadKeySequenceFrom(TtyReadByte, seq, first_wait_ms);
+    return ReadKeySequenceFrom(ReadTerminalByte, nullptr, seq, first_wait_ms);
 }
 
-int ReadKeySequenceFrom(ByteReader read_byte, unsigned char *seq, int first_wait_ms)
+int ReadKeySequenceFrom(ByteReader read_byte, void *context, unsigned char *seq,
+                        int first_wait_ms)
 {
-    const int first = read_byte(first_wait_ms);
+    const int first = read_byte(context, first_wait_ms);
     if (first < 0)
         return first;
     seq[0] = (unsigned char)first;
     if (first >= 0xC2 && first <= 0xF4)
-        return ReadRestOfCharacter(read_byte, seq);
+        return ReadRestOfCharacter(read_byte, context, seq);
     if (first != 0x1b)
         return 1;
     // A byte that came with the ESC, in the same read, is of the same key;
     // one that came later may be a key typed after Esc.
-    int second = read_byte(0);
+    int second = read_byte(context, 0);
     const bool together = second >= 0;
     if (second == kInputNone)
-        second = read_byte(kEscapeWaitMs);
+        second = read_byte(context, kEscapeWaitMs);
     if (second < 0 || (second < ' ' && !together))
         return 1;  // Esc alone, or Esc and then a control key
     seq[1] = (unsigned char)second;
@@ -91,7 +94,7 @@ int ReadKeySequenceFrom(ByteReader read_byte, unsigned char *seq, int first_wait
         return 2;  // an Alt key, or Esc and the ESC of the next key
     int length = 2;
     for (;;) {
-        const int c = read_byte(kEscapeWaitMs);
+        const int c = read_byte(context, kEscapeWaitMs);
         if (c < 0)
             return length;  // cut short: a key the pager does not know
         if (length < kKeySequenceMax)

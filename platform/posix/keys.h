@@ -23,13 +23,14 @@ enum { kKeySequenceMax = 16 };
 // the first byte.  Reads the controlling terminal (TtyReadByte).
 int ReadKeySequence(unsigned char *seq, int first_wait_ms);
 
-// A reader of bytes as TtyReadByte: the next byte within timeout_ms (0:
-// only one that came with the byte before, in the same read; kForever:
-// without limit), or a kInput value.
-typedef int (*ByteReader)(int timeout_ms);
+// A reader of bytes as TtyReadByte, with the context it was given: the next
+// byte within timeout_ms (0: only one that came with the byte before, in
+// the same read; kForever: without limit), or a kInput value.
+typedef int (*ByteReader)(void *context, int timeout_ms);
 // ReadKeySequence over the bytes that read_byte gives (the tests give
 // bytes that arrive together or later).
-int ReadKeySequenceFrom(ByteReader read_byte, unsigned char *seq, int first_wait_ms);
+int ReadKeySequenceFrom(ByteReader read_byte, void *context, unsigned char *seq,
+                        int first_wait_ms);
 
 // The key that one whole sequence stands for: Esc (alone, or followed by
 // the ESC of another key), the navigation keys alone or with Shift, and
