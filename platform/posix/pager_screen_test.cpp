@@ -149,4 +149,58 @@ TEST(TerminalPagerScreen, NothingWrittenWhileAnotherJobHoldsTheTerminal)
     EXPECT_EXIT(WriteWhileAnotherHoldsTheTerminal(), testing::ExitedWithCode(0), "");
 }
 
+// A page longer than a stream's buffer (more than 1 KB), written while
+// another job holds the terminal and not yet written out: none of it
+// reaches the terminal, then or when it is written out; once the process
+// is the foreground again, the next line goes out alone.  Each failure
+// ends the process with its own code.
+void LongPageWhileAnotherHoldsTheTerminal()
+{
+    int master;
+    const int slave = NewSessionTerminal(&master, true, 10);
+    dup2(slave, STDOUT_FILENO);
+    dup2(slave, STDIN_FILENO);
+    setvbuf(stdout, nullptr, _IOLBF, 0);  // as a program started on a terminal has it
+    const pid_t other = fork();
+    if (other == 0) {
+        EndWithParent();
+        setpgid(0, 0);
+        for (;;)
+            pause();
+    }
+    setpgid(other, other);
+    setenv("TERM", "xterm", 1);
+    int32_t columns, rows;
+    if (!ScreenCanPage(&columns, &rows))
+        _exit(11);
+    ScreenOpen();
+    Written(master);  // the title
+    if (tcsetpgrp(slave, other) != 0)
+        _exit(12);
+    const std::string row(200, 'r');
+    for (int i = 0; i < 40; i++)
+        ScreenWrite(row.c_str(), 0, kAttrDefault, true);
+    if (!Written(master).empty())
+        _exit(13);  // went out past the question whose the terminal is
+    ScreenFlush();
+    sigset_t ttou, old;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &old);
+    if (tcsetpgrp(slave, getpgrp()) != 0)
+        _exit(14);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    ScreenWrite("in the foreground", 0, kAttrDefault, true);
+    ScreenFlush();
+    const std::string written = Written(master);
+    kill(other, SIGKILL);
+    _exit(written == "in the foreground\n" ? 0 : 15);
+}
+
+TEST(TerminalPagerScreen, LongPageWhileAnotherJobHoldsTheTerminal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(LongPageWhileAnotherHoldsTheTerminal(), testing::ExitedWithCode(0), "");
+}
+
 }  // namespace

@@ -13,6 +13,17 @@
 
 namespace {
 
+// In the foreground, how often a wait for a key looks whether another job
+// took the terminal without stopping the process (a shell whose script
+// started it in the background has ended).
+const int kForegroundLookMs = 1000;
+
+// The shorter of a wait's time left (-1: no limit) and a look's.
+int UpToALook(int left, int look_ms)
+{
+    return left < 0 || left > look_ms ? look_ms : left;
+}
+
 // Waits up to timeout_ms for a continue, on the pipe a continue writes to,
 // never on the terminal.
 void AwaitContinue(int timeout_ms)
@@ -136,7 +147,7 @@ bool TtyAwaitForeground(int timeout_ms)
         const int left = LeftOf(timeout_ms, start);
         if (left == 0)
             return false;
-        AwaitContinue(left < 0 || left > kBackgroundLookMs ? kBackgroundLookMs : left);
+        AwaitContinue(UpToALook(left, kBackgroundLookMs));
     }
     return true;
 }
@@ -169,7 +180,9 @@ int TtyReadByte(int timeout_ms)
             return kInputNone;
         if (g_terminal.continued)
             return kInputContinued;
-        const int polled = PollInput(fd, LeftOf(timeout_ms, start));
+        const int polled = PollInput(fd, UpToALook(LeftOf(timeout_ms, start), kForegroundLookMs));
+        if (polled == kInputNone && (timeout_ms < 0 || LeftOf(timeout_ms, start) > 0))
+            continue;  // looks again whose the terminal is
         if (polled < 0)
             return polled;
         unsigned char c;
@@ -205,6 +218,6 @@ void TtyWaitForInput()
         TtyAwaitForeground(kForever);
         if (g_terminal.continued)
             return;
-        polled = PollInput(fd, -1);
-    } while (polled == kInputContinued);
+        polled = PollInput(fd, kForegroundLookMs);
+    } while (polled == kInputContinued || polled == kInputNone);
 }
