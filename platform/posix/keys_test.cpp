@@ -121,8 +121,17 @@ TEST(ReadKeySequence, Table)
          "\xF0\x9F\x98\x80", kScreenOther, 1},
         {"e acute a byte at a time", {{0xC3, 0}, {0xA9, 10}}, "\xC3\xA9", kScreenOther, 0},
         {"e acute, then Esc", {{0xC3, 0}, {0xA9, 0}, {kEsc, 0}}, "\xC3\xA9", kScreenOther, 1},
+        // The first and the last lead byte, and the last continuation byte.
+        {"U+0080", {{0xC2, 0}, {0x80, 0}, {'q', 0}}, "\xC2\x80", kScreenOther, 1},
+        {"U+10FFFF", {{0xF4, 0}, {0x8F, 0}, {0xBF, 0}, {0xBF, 0}, {'q', 0}}, "\xF4\x8F\xBF\xBF",
+         kScreenOther, 1},
+        {"U+2FFF", {{0xE2, 0}, {0xBF, 0}, {0xBF, 0}, {'q', 0}}, "\xE2\xBF\xBF", kScreenOther, 1},
         // A lead byte that nothing follows (a terminal that is not UTF-8).
         {"a lead byte alone", {{0xE9, 0}, {'x', 100}}, "\xE9", kScreenOther, 1},
+        // A byte that is no continuation ends the character, read with it.
+        {"a lead byte and letters", {{0xE9, 0}, {'x', 0}, {'y', 0}}, "\xE9x", kScreenOther, 1},
+        // A byte past a lead byte's range is a key of its own.
+        {"0xF5", {{0xF5, 0}, {0x80, 0}}, "\xF5", kScreenOther, 1},
     };
     for (const auto &c : cases) {
         Typed typed = {c.bytes, 0};

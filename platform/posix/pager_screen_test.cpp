@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/posix/prompt_erase.h"
 #include "platform/posix/terminal.h"
 #include "platform/posix/test_pty.h"
 
@@ -76,6 +77,30 @@ TEST(TerminalPagerScreen, Sequences)
     };
     for (const auto &c : cases)
         EXPECT_EQ(BytesOf(c.calls), c.bytes) << c.name;
+}
+
+// The erasing of a prompt, as the screen and the signal handlers write it:
+// up over the rows the prompt took (as many digits as that takes), then
+// everything from column 0 of its first row blanked.
+TEST(FormatPromptErase, Table)
+{
+    const struct {
+        int32_t length, columns;
+        bool row_ended;
+        const char *bytes;
+    } cases[] = {
+        {0, 80, false, "\r\x1b[J"},          {45, 80, false, "\r\x1b[J"},
+        {45, 80, true, "\x1b[1A\r\x1b[J"},    {80, 80, false, "\r\x1b[J"},
+        {81, 80, false, "\x1b[1A\r\x1b[J"},   {45, 4, false, "\x1b[11A\r\x1b[J"},
+        {45, 4, true, "\x1b[12A\r\x1b[J"},    {1000, 1, true, "\x1b[1000A\r\x1b[J"},
+        {2147483647, 1, true, "\x1b[2147483647A\r\x1b[J"},
+        {45, 1 << 30, false, "\r\x1b[J"},
+    };
+    for (const auto &c : cases) {
+        char out[kPromptEraseMax];
+        const size_t n = FormatPromptErase(c.length, c.columns, c.row_ended, out);
+        EXPECT_EQ(std::string(out, n), c.bytes) << c.length << " in " << c.columns;
+    }
 }
 
 // Standard output that is no terminal is not paged.
