@@ -34,6 +34,14 @@ bool TtyMayTouch();
 // True when another job holds the terminal: nothing is read, written or
 // set then, and the process waits for the foreground.  Async-signal-safe.
 bool TtyOthersHold();
+// True when the process's group is orphaned as the system counts it: no
+// process of it has a parent in another group of the same session (the
+// shell that started it has gone, and the system took it over), so no
+// shell can bring it to the foreground; in the background it waits for
+// nothing.  False when /proc cannot tell, and for the leader of the
+// session (tmux's or ssh's first program): its terminal is taken from it
+// only by a process of its own session, which may give it back.
+bool TtyGroupOrphaned();
 // The size of the terminal on fd; false (both left alone) when fd is no
 // terminal or the terminal gives no size.
 bool TtyWindowSize(int fd, int32_t *columns, int32_t *rows);

@@ -6,6 +6,7 @@
 #include <errno.h>
 #include <poll.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -50,15 +51,15 @@ int LeftOf(int timeout_ms, int64_t start)
     return left > 0 ? (int)left : 0;
 }
 
-// The parent and the process group of pid, from /proc; false when unknown.
-bool ParentAndGroupOf(pid_t pid, pid_t *parent, pid_t *group)
+// The parent of pid, from /proc; false when unknown.
+bool ParentOf(pid_t pid, pid_t *parent)
 {
     char path[48];
     snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
     FILE *f = fopen(path, "re");
     if (!f)
         return false;
-    // pid (name) state ppid pgrp: the name may hold blanks and parentheses,
+    // pid (name) state ppid ...: the name may hold blanks and parentheses,
     // so the fields are read after its last ")".
     char line[512];
     const bool read = fgets(line, sizeof line, f) != nullptr;
@@ -68,24 +69,22 @@ bool ParentAndGroupOf(pid_t pid, pid_t *parent, pid_t *group)
         if (*c == ')')
             close = c;
     }
-    int ppid, pgrp;
-    char state;
-    if (!close || sscanf(close + 1, " %c %d %d", &state, &ppid, &pgrp) != 3)
+    // " S ppid ": the state letter, then the number.
+    if (!close || close[1] != ' ' || close[2] == '\0' || close[3] != ' ')
         return false;
-    *parent = ppid;
-    *group = pgrp;
+    char *end;
+    const long ppid = strtol(close + 4, &end, 10);
+    if (end == close + 4 || *end != ' ')
+        return false;
+    *parent = (pid_t)ppid;
     return true;
 }
 
-// True when the process's group is orphaned as the system counts it, as
-// far as the process's own line of parents tells: the first of them
-// outside the group is in another session, or there is none (the system
-// took the process over).  Such a group has no shell to bring it to the
-// foreground: in the background it waits for nothing.  False when /proc
-// cannot tell, and for the leader of the session (tmux's or ssh's first
-// program): its terminal is taken from it only by a process of its own
-// session, which may give it back.
-bool GroupOrphaned()
+}  // namespace
+
+// As far as the process's own line of parents tells: the first of them
+// outside the group is in another session, or there is none.
+bool TtyGroupOrphaned()
 {
     const pid_t group = getpgrp(), session = getsid(0);
     if (session == getpid())
@@ -97,13 +96,15 @@ bool GroupOrphaned()
             return false;
         if (parent_group != group)
             return getsid(parent) != session;
-        pid_t grandparent, ignored;
-        if (!ParentAndGroupOf(parent, &grandparent, &ignored))
+        pid_t grandparent;
+        if (!ParentOf(parent, &grandparent))
             return false;
         parent = grandparent;
     }
     return parent == 0;
 }
+
+namespace {
 
 // Waits up to timeout_ms (-1: no limit) for input on the terminal: 1 when a
 // byte is waiting (or the terminal is gone), else a kInput value; a
@@ -142,7 +143,7 @@ bool TtyAwaitForeground(int timeout_ms)
 {
     const int64_t start = NowMs();
     while (TtyOthersHold()) {
-        if (GroupOrphaned())
+        if (TtyGroupOrphaned())
             TtyHangUp();
         const int left = LeftOf(timeout_ms, start);
         if (left == 0)

@@ -346,4 +346,66 @@ TEST(TtyTake, OrphanedInTheBackgroundEnds)
     EXPECT_EXIT(OrphanedInTheBackground(), testing::ExitedWithCode(0), "");
 }
 
+// A process whose parent shares its group: not orphaned while that
+// parent's own parent, in another group of the same session, is there;
+// orphaned once it has gone (the system takes the parent over), though the
+// parent is still there; the leader of the session never.  Run in a child
+// of its own, which ends with the first failure's code.
+void OrphanedAsTheSystemCountsIt()
+{
+    if (setsid() < 0)
+        _exit(10);
+    if (TtyGroupOrphaned())
+        _exit(11);  // the leader of the session
+    int report[2], go[2], hold[2], leave[2];
+    if (pipe(report) != 0 || pipe(go) != 0 || pipe(hold) != 0 || pipe(leave) != 0)
+        _exit(12);
+    const pid_t outside = fork();
+    if (outside == 0) {
+        // The process outside the group that watches it, until told.
+        if (fork() == 0) {
+            // The group's parent, which stays until the test ends.
+            setpgid(0, 0);
+            if (fork() == 0) {
+                // The member that asks, before and after.
+                char c = TtyGroupOrphaned() ? 'o' : 'w';
+                (void)!write(report[1], &c, 1);
+                if (read(go[0], &c, 1) != 1)
+                    _exit(1);
+                c = TtyGroupOrphaned() ? 'o' : 'w';
+                (void)!write(report[1], &c, 1);
+                _exit(0);
+            }
+            close(hold[1]);
+            char c;
+            (void)!read(hold[0], &c, 1);
+            _exit(0);
+        }
+        char c;
+        (void)!read(leave[0], &c, 1);
+        _exit(0);
+    }
+    close(hold[0]);
+    char first, second;
+    if (read(report[0], &first, 1) != 1)
+        _exit(13);
+    int status;
+    if (write(leave[1], "l", 1) != 1 || waitpid(outside, &status, 0) != outside)
+        _exit(14);
+    if (write(go[1], "g", 1) != 1 || read(report[0], &second, 1) != 1)
+        _exit(15);
+    _exit(first == 'w' && second == 'o' ? 0 : 16);
+}
+
+TEST(TtyGroupOrphaned, AsTheSystemCountsIt)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        OrphanedAsTheSystemCountsIt();
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 }  // namespace
