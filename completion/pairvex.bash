@@ -5,18 +5,24 @@
 # starts with "/" is a switch while it begins one (the menu then shows
 # switches only, as typed: /DATE, not DATE) and a path once it cannot
 # (/us, /tmp/).  Any name the shell can type is completed whole, a ":" or
-# "=" in it included, though bash splits words there (COMP_WORDBREAKS).
+# "=" in it included, though bash splits words there (COMP_WORDBREAKS),
+# and a quote or a backslash too: the names are found from the word as
+# the shell reads it, its quotes taken away.  The user's shell options
+# (nocasematch, nullglob, dotglob...) are left as they were.
 # The file needs nothing of the bash-completion package: it works sourced
 # on its own as well.
 
 # _pairvex_value WORD: sets value to the word as the shell reads it, its
 # quotes and backslashes taken away, and kept to the length of the part
-# of value up to its last ":" or "=" that bash breaks words at
-# (COMP_WORDBREAKS) and that stands outside quotes, unescaped: the part
-# bash keeps on the line, before what it replaces.  0 when there is none.
+# of value that bash keeps on the line, before what it replaces: up to the
+# word's last ":" or "=" that bash breaks words at (COMP_WORDBREAKS) and
+# that stands outside quotes, unescaped; or, when the word ends inside
+# quotes, up to the quote that opened them, where readline begins the
+# text it replaces ('John'\''s r: what follows "John'").  0 when there is
+# none.
 _pairvex_value()
 {
-    local word=$1 i c quote=
+    local word=$1 i c quote= opened=0
     value= kept=0
     for ((i = 0; i < ${#word}; i++)); do
         c=${word:i:1}
@@ -29,14 +35,52 @@ _pairvex_value()
             [[ $c == '"' ]] && quote= || value+=$c
         elif [[ $c == [\'\"] ]]; then
             quote=$c
+            opened=${#value}
         else
             value+=$c
             [[ $c == [:=] && $COMP_WORDBREAKS == *"$c"* ]] && kept=${#value}
         fi
     done
+    if [[ -n $quote ]]; then
+        kept=$opened
+    fi
+}
+
+# _pairvex_names VALUE: sets replies to the file names that begin with VALUE
+# (the word with its quotes taken away), as the file system holds them: a
+# name is read literally, its *, ? and [ included; a "~" at its start is
+# left to compgen, which knows the users' folders.  Names that begin with
+# a dot only when VALUE's last component does, as bash's own completion
+# offers them.
+_pairvex_names()
+{
+    replies=()
+    if [[ $1 == '~'* ]]; then
+        mapfile -t replies < <(compgen -f -- "$1")
+        return
+    fi
+    local options
+    options=$(shopt -p nullglob failglob nocaseglob globskipdots 2>/dev/null)
+    shopt -s nullglob
+    shopt -u failglob nocaseglob
+    shopt -s globskipdots 2>/dev/null
+    replies=("$1"*)
+    eval "$options"
 }
 
 _pairvex()
+{
+    # Every match below is exact, whatever the user set.
+    local restore
+    restore=$(shopt -p nocasematch)
+    shopt -u nocasematch
+    _pairvex_complete
+    eval "$restore"
+    return 0
+}
+
+# _pairvex_complete: the work of _pairvex, with nocasematch off.
+_pairvex_complete()
 {
     local cur=${COMP_WORDS[COMP_CWORD]} i=$COMP_CWORD
     local line=${COMP_LINE:0:COMP_POINT} piece joined
@@ -75,22 +119,22 @@ _pairvex()
         done
         ;;
     esac
-    # File names: any word but a switch's.  A word that starts with "-" is
-    # a switch to pairvex, unless a "--" came before it.
-    if ((${#replies[@]} == 0)) && [[ $names_only == 1 || $cur != -* ]]; then
-        local file
-        while IFS= read -r file; do
-            replies+=("$file")
-        done < <(compgen -f -- "$cur")
-        # Names as names: quoted where the shell needs it, "/" after a
-        # directory, and the menu showing what follows the last "/".
-        compopt -o filenames 2>/dev/null
-    fi
     # What bash replaces is what follows the word's last ":" or "=" that it
     # breaks words at, unquoted.
     local value kept
     _pairvex_value "$cur"
-    COMPREPLY=("${replies[@]#"${value:0:kept}"}")
-    return 0
+    # File names: any word but a switch's.  A word that starts with "-" is
+    # a switch to pairvex, unless a "--" came before it.
+    if ((${#replies[@]} == 0)) && [[ $names_only == 1 || $cur != -* ]]; then
+        _pairvex_names "$value"
+        # Names as names: quoted where the shell needs it, "/" after a
+        # directory, and the menu showing what follows the last "/".
+        compopt -o filenames 2>/dev/null
+    fi
+    if ((kept > 0)); then
+        COMPREPLY=("${replies[@]#"${value:0:kept}"}")
+    else
+        COMPREPLY=("${replies[@]}")
+    fi
 }
 complete -F _pairvex pairvex

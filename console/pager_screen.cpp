@@ -27,36 +27,53 @@ bool FilledItsLastRow(int32_t n, int32_t columns)
     return n > 0 && n % columns == 0 && (WrapsAtOnce() || BufferWiderThanWindow());
 }
 
-// Writes count characters of text from `from` on (a space for each past
-// its length), then a newline when asked, in one write: to standard output,
-// or where the help's prompts go.
-void WritePiece(const char *text, int32_t length, int32_t from, int32_t count, bool newline,
-                bool prompt)
+// A piece of a text: count characters from `from` on (a space for each
+// past its length), then a newline when `newline`.
+struct Piece {
+    const char *text;
+    int32_t length;  // of the whole text
+    int32_t from;
+    int32_t count;
+    bool newline;
+};
+
+// The characters of the piece that come from the text, not spaces.
+int32_t CharsOf(const Piece &p)
 {
-    const int32_t chars = from >= length ? 0 : count < length - from ? count : length - from;
-    if (!prompt) {
-        OutPrintf("%.*s%*s%s", (int)chars, text + from, (int)(count - chars), "",
-                  newline ? "\n" : "");
-        return;
-    }
-    // A prompt is never filled with spaces.
+    return p.from >= p.length ? 0 : p.count < p.length - p.from ? p.count : p.length - p.from;
+}
+
+// Writes the piece to standard output, in one write.
+void WriteTextPiece(const Piece &p)
+{
+    const int32_t chars = CharsOf(p);
+    OutPrintf("%.*s%*s%s", (int)chars, p.text + p.from, (int)(p.count - chars), "",
+              p.newline ? "\n" : "");
+}
+
+// Writes the piece where the help's prompts go.  A prompt is never filled
+// with spaces.
+void WritePromptPiece(const Piece &p)
+{
+    const int32_t chars = CharsOf(p);
     char piece[kPromptPiece + 2];
     for (int32_t at = 0; at < chars;) {
         const int32_t k = chars - at < kPromptPiece ? chars - at : kPromptPiece;
-        memcpy(piece, text + from + at, (size_t)k);
+        memcpy(piece, p.text + p.from + at, (size_t)k);
         at += k;
         piece[k] = '\n';
-        piece[k + (newline && at == chars ? 1 : 0)] = '\0';
+        piece[k + (p.newline && at == chars ? 1 : 0)] = '\0';
         PromptWrite(piece);
     }
 }
 
-// Writes text filled with spaces to `width` characters.  In a window
-// narrower than the buffer the console would go on past the window's edge,
-// out of sight, and the window would follow the cursor sideways: the text
-// is cut at the window's edge instead, each row it fills ended there, as a
-// console as wide as the window goes on at once.
-void WriteInWindowRows(const char *text, int32_t width, bool prompt)
+// Writes text filled with spaces to `width` characters, each piece with
+// write_piece.  In a window narrower than the buffer the console would go
+// on past the window's edge, out of sight, and the window would follow the
+// cursor sideways: the text is cut at the window's edge instead, each row
+// it fills ended there, as a console as wide as the window goes on at
+// once.
+void WriteInWindowRows(const char *text, int32_t width, void (*write_piece)(const Piece &))
 {
     const int32_t length = (int32_t)strlen(text);
     const int32_t total = length > width ? length : width;
@@ -67,12 +84,12 @@ void WriteInWindowRows(const char *text, int32_t width, bool prompt)
         room = columns - (CursorColumn() - 1);
     }
     if (room < 1 || total < room) {
-        WritePiece(text, length, 0, total, false, prompt);
+        write_piece(Piece{text, length, 0, total, false});
         return;
     }
     for (int32_t at = 0; at < total; room = columns) {
         const int32_t count = total - at < room ? total - at : room;
-        WritePiece(text, length, at, count, count == room, prompt);
+        write_piece(Piece{text, length, at, count, count == room});
         at += count;
     }
 }
@@ -122,7 +139,7 @@ void ScreenWrite(const char *text, int32_t width, TextAttr attr, bool end_row)
     const bool coloured = attr != kAttrDefault;
     if (coloured)
         SetTextAttr(attr);
-    WriteInWindowRows(text, width, false);
+    WriteInWindowRows(text, width, WriteTextPiece);
     if (coloured)
         ResetTextAttr();
     const int32_t n = (int32_t)strlen(text);
@@ -148,7 +165,7 @@ void ScreenWriteBlankingRow(const char *text, TextAttr attr)
 
 void ScreenWritePrompt(const char *prompt)
 {
-    WriteInWindowRows(prompt, 0, true);
+    WriteInWindowRows(prompt, 0, WritePromptPiece);
 }
 
 void ScreenEndPromptRow(int32_t length)

@@ -227,12 +227,13 @@ int RestartAfterEnd(ScreenKey key, const char *const *lines, int count, int star
 
 }  // namespace
 
-ScreenKey WaitKeyPrompt(const char *prompt, bool newline_after)
+// Esc ends no row: this is the one place that decides it.
+PromptAnswer WaitKeyPrompt(const char *prompt)
 {
     // Keys typed ahead are dropped; a redraw is the caller's to do first.
     while (ScreenKeyWaiting()) {
         if (ScreenReadKey() == kScreenRedraw)
-            return kScreenRedraw;
+            return PromptAnswer{kScreenRedraw, false};
     }
     const int32_t length = prompt ? (int32_t)strlen(prompt) : 0;
     if (length > 0)
@@ -241,9 +242,10 @@ ScreenKey WaitKeyPrompt(const char *prompt, bool newline_after)
     ScreenWaitForKey();
     ScreenMarkPrompt(0);
     const ScreenKey key = ScreenReadKey();
-    if (newline_after && key != kScreenEsc)
+    const bool row_ended = key != kScreenEsc;
+    if (row_ended)
         ScreenEndPromptRow(length);
-    return key;
+    return PromptAnswer{key, row_ended};
 }
 
 int PageText(const char *const *lines, int count, int header_attr)
@@ -258,13 +260,13 @@ int PageText(const char *const *lines, int count, int header_attr)
             WriteLine(lines, i, header_attr);
             ScreenFlush();
             if (EndsPage(lines, count, i, CurrentWindow())) {
-                ScreenKey key;
-                while ((key = WaitKeyPrompt(kMorePrompt, true)) == kScreenRedraw)
+                PromptAnswer answer;
+                while ((answer = WaitKeyPrompt(kMorePrompt)).key == kScreenRedraw)
                     Redraw(lines, count, top, i, header_attr);
-                ScreenErasePrompt(kMoreLength, key != kScreenEsc);
-                if (key == kScreenEsc)
+                ScreenErasePrompt(kMoreLength, answer.row_ended);
+                if (answer.key == kScreenEsc)
                     return QuitAtMore();
-                i = MoveAfterMore(key, lines, count, i, &top);
+                i = MoveAfterMore(answer.key, lines, count, i, &top);
             }
         }
         ScreenFlush();

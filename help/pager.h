@@ -11,12 +11,19 @@ enum { kPagerQuit = 27 };  // what PageText returns when the user quits with Esc
 // The screen is the caller's to open and close.
 int PageText(const char *const *lines, int count, int header_attr);
 
-// Shows the prompt, waits for a key and returns it; with newline_after the
-// cursor then moves to the next row, unless the key is Esc: a prompt on
-// the window's bottom row would scroll the text up as the help ends.
-// Returns
-// kScreenRedraw, without waiting, when the screen must be drawn again
-// first.
-ScreenKey WaitKeyPrompt(const char *prompt, bool newline_after);
+// What a More prompt was answered with: the key, and whether the prompt's
+// row was ended (the cursor at the start of the row after it), which is
+// how the prompt is to be erased.
+struct PromptAnswer {
+    ScreenKey key;   // the key, or kScreenRedraw
+    bool row_ended;  // the cursor went on to the next row
+};
+
+// Shows the prompt, waits for a key and returns it; the cursor then moves
+// to the next row, unless the key is Esc: a prompt on the window's bottom
+// row would scroll the text up as the help ends.  kScreenRedraw comes
+// without waiting (and without the prompt) when the screen must be drawn
+// again first.
+PromptAnswer WaitKeyPrompt(const char *prompt);
 
 #endif

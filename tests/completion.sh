@@ -11,9 +11,14 @@
 #   tests/completion.sh --install BUILD-DIR   cmake --install into a root first
 set -u
 . "$(dirname "$0")/test_lib.sh"
+# The folders this run made, removed on every way out (the trap runs in
+# whatever function exits, so it reads no positional parameter).
+made=()
+trap 'tm kill-server 2>/dev/null; rm -rf "${made[@]}"' EXIT
+tm() { tmux -S "$work/tmux" "$@"; }
 if [ "$1" = --install ]; then
     root=$(mktemp -d /tmp/pairvex-root-XXXXXX)
-    trap 'rm -rf "$root"' EXIT
+    made+=("$root")
     cmake --install "$2" --prefix "$root/usr" >/dev/null || { fail "cmake --install"; exit 1; }
 else
     root=$(readlink -f "$1")
@@ -23,9 +28,7 @@ loader=/usr/share/bash-completion/bash_completion
 [ -f "$root/usr/share/bash-completion/completions/pairvex" ] ||
     { fail "no completion under $root"; exit 1; }
 work=$(mktemp -d /tmp/pairvex-completion-XXXXXX)
-sock=pairvex-completion-$$
-tm() { tmux -L "$sock" "$@"; }
-trap 'tm kill-server 2>/dev/null; rm -rf "$work" ${2:+"$root"}' EXIT
+made+=("$work")
 mkdir "$work/home" "$work/files" "$work/files/alps"
 # A file that a word beginning with "-" could complete to, were it taken
 # for a name: it is a switch to pairvex.
@@ -38,25 +41,62 @@ mkdir "$work/home" "$work/files" "$work/files/alps"
 : >"$work/files/m n:o p.txt"
 : >"$work/files/k w=v.txt"
 : >"$work/files/p\$q:r.txt"
+# Names with a quote or a backslash, and one with a glob's characters.
+: >"$work/files/John's report.txt"
+: >"$work/files/it's:x.txt"
+: >"$work/files/O'Brien=notes.txt"
+: >"$work/files/q\s=c.txt"
+: >"$work/files/[x]*.txt"
 printf '. %s\nPS1="P> "\n' "$loader" >"$work/home/.bashrc"
 
 # split_line LINE: the words of the line as bash hands them to a
 # completion function: split at blanks, with each run of ":" or "="
-# (COMP_WORDBREAKS) a word of its own; a blank at the end begins an empty
-# word.
+# (COMP_WORDBREAKS) a word of its own, except within quotes or after a
+# backslash; a blank at the end begins an empty word.
 split_line() {
-    local w
-    for w in $1; do
-        grep -o -E '[:=]+|[^:=]+' <<<"$w"
+    local line=$1 i c w= breaks=0 quote=
+    for ((i = 0; i < ${#line}; i++)); do
+        c=${line:i:1}
+        if [[ -n $quote ]]; then
+            w+=$c
+            if [[ $c == "$quote" ]]; then
+                quote=
+            elif [[ $quote == '"' && $c == "\\" ]]; then
+                w+=${line:i+1:1}
+                ((i++))
+            fi
+            continue
+        fi
+        if [[ $c == ' ' ]]; then
+            [[ -n $w ]] && printf '%s\n' "$w"
+            w= breaks=0
+            continue
+        fi
+        if [[ $c == [:=] ]]; then
+            [[ -n $w && $breaks == 0 ]] && printf '%s\n' "$w" && w=
+            breaks=1
+        else
+            [[ -n $w && $breaks == 1 ]] && printf '%s\n' "$w" && w=
+            breaks=0
+        fi
+        w+=$c
+        if [[ $c == "\\" ]]; then
+            w+=${line:i+1:1}
+            ((i++))
+        elif [[ $c == [\'\"] ]]; then
+            quote=$c
+        fi
     done
-    if [[ $1 == *' ' ]]; then echo ''; fi
+    [[ -n $w ]] && printf '%s\n' "$w"
+    if [[ $line == *' ' ]]; then echo ''; fi
 }
 
 # complete_line LINE: the completions of the last word of "pairvex LINE",
 # one a line, sorted, as the completion function hands them to bash (after
 # a ":" only what follows it, which is what bash replaces), once the loader
 # has found the file as a first Tab would.  With LOADER=none the file is
-# sourced in a bash that has no bash-completion.
+# sourced in a bash that has no bash-completion; with NOCASE=1 the shell
+# has nocasematch set.
 complete_line() {
     local words="" w load rc
     while IFS= read -r w; do
@@ -71,6 +111,7 @@ complete_line() {
     (cd "$work/files" && env -i HOME="$work/home" PATH="$PATH" TERM=dumb \
         XDG_DATA_DIRS="$root/usr/share:/usr/share" bash "${rc[@]}" 2>/dev/null <<EOF
 $load
+${NOCASE:+shopt -s nocasematch}
 COMP_WORDS=(pairvex$words)
 COMP_CWORD=\$((\${#COMP_WORDS[@]} - 1))
 COMP_LINE=$(printf '%q' "pairvex $1")
@@ -117,6 +158,18 @@ expect_completion "a name with a colon, after the colon" "b.txt" "a:"
 expect_completion "a name with a colon, within it" "b.txt" "a:b"
 expect_completion "a name with =" "y.txt" "x="
 expect_completion "a colon after a blank begins a word" "" "a :"
+# Quotes and backslashes are the shell's: the names are those of the word
+# as the shell reads it.
+expect_completion "a name with a quote, in double quotes" "John's report.txt" "\"John's r"
+# Readline replaces what follows the quote that is still open.
+expect_completion "a name with a quote, in single quotes" "s report.txt" "'John'\\''s r"
+expect_completion "a name with an escaped quote and a colon" "x.txt" "it\\'s:"
+expect_completion "a name with an escaped quote and =" "notes.txt" "O\\'Brien="
+expect_completion "a name with a backslash and =" "c.txt" "q\\\\s="
+expect_completion "a name with a glob's characters, read literally" "[x]*.txt" "\\[x\\]\\*"
+# The user's nocasematch changes no match: /d stays lower case.
+NOCASE=1 expect_completion "nocasematch: /d, as typed" "/date /datetime /debug" "a /d"
+NOCASE=1 expect_completion "nocasematch: file names as they are" "beta.txt" "b"
 LOADER=none expect_completion "without bash-completion: switches" "/DATE /DATETIME /DEBUG" "a /D"
 LOADER=none expect_completion "without bash-completion: a name with a colon" "b.txt" "a:"
 LOADER=none expect_completion "without bash-completion: file names" "alpha.txt alps" "al"
@@ -147,6 +200,11 @@ k\ w=|k\ w=v.txt
 p\$q:|p\$q:r.txt
 'm n:|'m n:o p.txt'
 "m n:|"m n:o p.txt"
+"John's r|"John's report.txt"
+'John'\''s r|'John'\''s report.txt'
+it\'s:|it\'s:x.txt
+O\'Brien=|O\'Brien=notes.txt
+q\\s=|q\\s=c.txt
 LINES
 # With ":" taken out of the characters bash breaks words at, bash replaces
 # the whole word: the completion hands it the whole name.

@@ -10,17 +10,22 @@
 #   tests/pager_tmux.sh PROGRAM PTY_RELAY VERSION
 set -u
 . "$(dirname "$0")/test_lib.sh"
+# A state is waited for, never slept for: on a loaded machine it may take
+# long, and only a failing row waits the whole time.
+export WAIT_SECONDS=${WAIT_SECONDS:-20}
 prog=$(readlink -f "$1")
 relay=$(readlink -f "$2")
 version=$3
-sock=pairvex-pager-$$
 run=0
 work=$(mktemp -d /tmp/pairvex-pager-XXXXXX)
 trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
 # The commands that tmux runs name the programs by paths without spaces.
 ln -s "$prog" "$work/pairvex" && prog=$work/pairvex
 ln -s "$relay" "$work/pty_relay" && relay=$work/pty_relay
-tm() { tmux -L "$sock-$run" "$@"; }
+# Each window's tmux server listens on a socket in the test's own folder,
+# which goes with it.
+tm() { tmux -S "$work/tmux-$run" "$@"; }
+command -v tmux >/dev/null || { fail "no tmux"; finish; }
 
 header='           Pairvex v1.00'
 # A title of the user's, set before the help: tmux keeps xterm's title
@@ -48,7 +53,8 @@ start() {
     rm -f "$work/exit" "$work/stty"
     # The shell survives a Ctrl+C (a trap, so the program still gets it).
     tm -f /dev/null new-session -d -x "${2:-80}" -y "${3:-25}" \
-        "bash -c 'trap true INT; $1; echo EXIT=\$? >$work/exit; stty -a >$work/stty; sleep 60'"
+        "bash -c 'trap true INT; $1; echo EXIT=\$? >$work/exit; stty -a >$work/stty; sleep 60'" ||
+        fail "tmux cannot start a window"
     tm set-option -g status off >/dev/null
 }
 # shell NAME: a fresh 80x25 window running an interactive NAME (bash or
@@ -59,7 +65,8 @@ shell() {
     local args=-i
     [ "$1" = bash ] && args="--norc --noprofile -i"
     tm -f /dev/null new-session -d -x 80 -y 25 \
-        "env -i PATH=$PATH HOME=$work TERM=screen PS1='PROMPT> ' $1 $args"
+        "env -i PATH=$PATH HOME=$work TERM=screen PS1='PROMPT> ' $1 $args" ||
+        fail "tmux cannot start a window"
     tm set-option -g status off >/dev/null
     wait_until shows '^PROMPT>$' || fail "$1: no prompt"
 }
@@ -90,6 +97,15 @@ expect_row() {
     if [ "$(row "$1")" = "$2" ]; then ok "$3"; else fail "$3: row $1 is '$(row "$1")'"; fi
 }
 exited() { [ -s "$work/stty" ]; }
+# lines_shown_in_order: the help's 36 lines are on the screen or in its
+# history, in order, each a row of its own or after the shell's prompt
+# (which a help in the background may follow on its row).
+lines_shown_in_order() {
+    tm capture-pane -p -S - >"$work/all"
+    awk -v lines="$work/lines" 'BEGIN { k = 0; while ((getline l < lines) > 0) want[n++] = l; sub(/ +$/, "", want[0]) }
+        k < n && ($0 == want[k] || $0 == "PROMPT> " want[k] || (want[k] == "" && $0 == "PROMPT>")) { k++ }
+        END { exit k < n }' "$work/all"
+}
 exit_is() {  # CODE NAME
     if [ "$(cat "$work/exit" 2>/dev/null)" = "EXIT=$1" ]; then
         ok "$2: exit $1"
@@ -518,10 +534,13 @@ wait_until row_is 14 "PROMPT>"
 # Started in the background of a subshell, out of the shell's job control:
 # the help never pages over the shell's screen, whether it starts before
 # the subshell has ended (its group still the terminal's foreground) or
-# after.  The row waits for the help's end, however long the start takes.
+# after: it writes its 36 lines and ends with 0.  The row waits for the
+# help's end, however long the start takes.
 shell bash
 tm send-keys "clear; (sh -c '$prog /?; echo sub-exit=\$?' &)" Enter
-wait_until shows '^sub-exit=0$'
+wait_until shows '^(PROMPT> )?sub-exit=[0-9]+$'
+expect_exit "(pairvex /? &)" 0 "$(grep -E '^(PROMPT> )?sub-exit=[0-9]+$' "$work/screen" | sed 's/.*=//')"
+expect "(pairvex /? &): the 36 lines" lines_shown_in_order
 if grep -q -F -e "-- More" "$work/screen"; then
     fail "(pairvex /? &): paged over the shell's screen"
 else
@@ -808,6 +827,75 @@ if grep -q -E -- '-- End|ESC to Clos|^e --$' "$work/screen"; then
     fail "a wrapped End prompt: a piece of it is left after Esc"
 else
     ok "a wrapped End prompt: Esc blanks both rows"
+fi
+
+# ---- closed streams, characters, an orphaned help --------------------------
+
+# A standard stream closed by the caller stays closed: the terminal the
+# help opens never takes its number.  Standard output closed: the reason
+# on standard error and exit 1 (3 for want of file names), at once,
+# without a key; standard input closed: the plain lines, at once.
+for args in --help onlyone; do
+    want=1
+    [ $args = onlyone ] && want=3
+    start "$prog $args >&- 2>$work/err"
+    expect "$args >&-: ends at once" wait_until exited
+    exit_is $want "$args >&-"
+    expect "$args >&-: the reason on standard error" \
+        grep -q -x 'pairvex: write error: Bad file descriptor' "$work/err"
+done
+start "$prog --help <&-"
+expect "--help <&-: ends at once" wait_until exited
+exit_is 0 "--help <&-"
+screen
+if grep -q -F -- "-- More" "$work/screen" || ! grep -q -x -F -- "$closing" "$work/screen"; then
+    fail "--help <&-: not the plain lines"
+else
+    ok "--help <&-: the plain lines"
+fi
+
+# A UTF-8 character typed at the last More prompt is one key: the text goes
+# on to the End prompt, which waits for the next key; Esc there leaves the
+# last line above the blanked row.
+for bytes in "c3 a9" "e2 82 ac" "f0 9f 98 80"; do
+    start "$prog /?"
+    wait_until row_is 24 "$more"
+    tm send-keys -H $bytes
+    expect "UTF-8 $bytes at the last More prompt: the End prompt" wait_until row_is 25 "$end"
+    tm send-keys Escape
+    wait_until exited
+    screen
+    expect_row 24 "$closing" "UTF-8 $bytes, then Esc: the End prompt took the Esc"
+    exit_is 0 "UTF-8 $bytes, then Esc"
+done
+
+# Ctrl+Z, bg, then the shell that started the help exits: the help's group
+# is orphaned, no shell can bring it forward again, and it ends instead of
+# waiting for the terminal to close.  (A help that ended and is not yet
+# reaped counts as ended.)
+ended() {  # PID
+    ! kill -0 "$1" 2>/dev/null || [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = Z ]
+}
+shell bash
+tm send-keys "bash --norc --noprofile -i" Enter
+tm send-keys "clear; sh -c 'echo \$\$ >$work/pid; exec $prog /?'" Enter
+wait_until row_is 24 "$more"
+pid=$(cat "$work/pid")
+tm send-keys C-z
+wait_until shows 'Stopped'
+tm send-keys "clear; bg" Enter
+wait_until shows 'Running|&$'
+expect "Ctrl+Z, bg: the help runs on in the background" eval "! ended $pid"
+tm send-keys "exit" Enter
+expect "Ctrl+Z, bg, exit: the orphaned help ends" wait_until ended "$pid"
+tm send-keys "stty -a >$work/stty.orphan" Enter
+wait_until test -s "$work/stty.orphan"
+modes_sane "$work/stty.orphan" "Ctrl+Z, bg, exit"
+screen
+if grep -q -F -e "$header" -e "-- More" "$work/screen"; then
+    fail "Ctrl+Z, bg, exit: the help drew on the shell's screen"
+else
+    ok "Ctrl+Z, bg, exit: nothing drawn on the shell's screen"
 fi
 
 # ---- standard output that is no terminal ----------------------------------

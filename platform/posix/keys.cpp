@@ -2,6 +2,7 @@
 #include "platform/posix/keys.h"
 
 #include "platform/posix/terminal.h"
+#include "rules/utf8.h"
 
 namespace {
 
@@ -32,22 +33,60 @@ ScreenKey KeyOfNumber(int n)
     }
 }
 
+// A byte that goes on a UTF-8 character.
+bool Continues(int c)
+{
+    return c >= 0x80 && c <= 0xBF;
+}
+
+// The rest of a UTF-8 character whose lead byte is seq[0]: the
+// continuation bytes that follow within a moment, until the bytes read
+// make one character.  Returns the length.
+int ReadRestOfCharacter(ByteReader read_byte, void *context, unsigned char *seq)
+{
+    int length = 1;
+    uint32_t code;
+    while (length < 4 && DecodeUtf8((const char *)seq, (size_t)length, false, &code) == 0) {
+        const int c = read_byte(context, kEscapeWaitMs);
+        if (c < 0)
+            break;
+        seq[length++] = (unsigned char)c;
+        if (!Continues(c))
+            break;
+    }
+    return length;
+}
+
+// The controlling terminal's bytes.
+int ReadTerminalByte(void *, int timeout_ms)
+{
+    return TtyReadByte(timeout_ms);
+}
+
 }  // namespace
 
 int ReadKeySequence(unsigned char *seq, int first_wait_ms)
 {
-    const int first = TtyReadByte(first_wait_ms);
+    return ReadKeySequenceFrom(ReadTerminalByte, nullptr, seq, first_wait_ms);
+}
+
+int ReadKeySequenceFrom(ByteReader read_byte, void *context, unsigned char *seq,
+                        int first_wait_ms)
+{
+    const int first = read_byte(context, first_wait_ms);
     if (first < 0)
         return first;
     seq[0] = (unsigned char)first;
+    if (first >= 0xC2 && first <= 0xF4)
+        return ReadRestOfCharacter(read_byte, context, seq);
     if (first != 0x1b)
         return 1;
     // A byte that came with the ESC, in the same read, is of the same key;
     // one that came later may be a key typed after Esc.
-    int second = TtyReadByte(0);
+    int second = read_byte(context, 0);
     const bool together = second >= 0;
     if (second == kInputNone)
-        second = TtyReadByte(kEscapeWaitMs);
+        second = read_byte(context, kEscapeWaitMs);
     if (second < 0 || (second < ' ' && !together))
         return 1;  // Esc alone, or Esc and then a control key
     seq[1] = (unsigned char)second;
@@ -55,7 +94,7 @@ int ReadKeySequence(unsigned char *seq, int first_wait_ms)
         return 2;  // an Alt key, or Esc and the ESC of the next key
     int length = 2;
     for (;;) {
-        const int c = TtyReadByte(kEscapeWaitMs);
+        const int c = read_byte(context, kEscapeWaitMs);
         if (c < 0)
             return length;  // cut short: a key the pager does not know
         if (length < kKeySequenceMax)

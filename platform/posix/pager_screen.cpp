@@ -1,31 +1,34 @@
-// The pager's screen on a Linux terminal: text and control sequences on
-// standard output, keys from the controlling terminal.  Every move is
+// The pager's screen on a Linux terminal: text and control sequences held
+// for the terminal that standard output is, keys from it.  Every move is
 // relative to where the cursor is, so the terminal is never asked where
 // that is.
 #include "platform/pager_screen.h"
 
 #include <stdio.h>
-#include <stdio_ext.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
 #include "platform/posix/colours.h"
 #include "platform/posix/keys.h"
+#include "platform/posix/prompt_erase.h"
 #include "platform/posix/terminal.h"
 
 namespace {
 
-// Writes out what the screen's calls wrote, held back since: only while
-// the process is the terminal's foreground job.  In the background it is
-// dropped, the terminal being another job's; the process draws its page
-// anew once it is the foreground again.
+// Holds text for the terminal, to go out with the page (TtyWriteOut).
+void Hold(const char *text)
+{
+    TtyHold(text, strlen(text));
+}
+
+// Writes out what the screen's calls held since: only while the process is
+// the terminal's foreground job.  In the background it is dropped, the
+// terminal being another job's; the process draws its page anew once it
+// is the foreground again.
 void WriteOut()
 {
-    if (TtyMayTouch())
-        fflush(stdout);
-    else
-        __fpurge(stdout);
+    TtyWriteOut();
 }
 
 // Reads one key: kScreenRedraw once the process went on after a stop and
@@ -62,13 +65,13 @@ bool ScreenCanPage(int32_t *columns, int32_t *rows)
 
 // A terminal that refuses its modes (a process group in the background
 // that no shell watches) can give no keys: that ends the run as a hang-up
-// would, before anything is drawn.
-// The screen's text is held back from then on (a terminal's standard
-// output writes at every newline), to go out where the pager writes it out.
+// would, before anything is drawn.  What standard output held goes first;
+// the screen's text is held from then on (TtyHold), to go out whole where
+// the pager writes it out, through the writer that asks whose the
+// terminal is.
 void ScreenOpen()
 {
     fflush(stdout);
-    setvbuf(stdout, nullptr, _IOFBF, 0);
     if (!TtyTake())
         TtyHangUp();
 }
@@ -92,8 +95,8 @@ void ScreenSize(int32_t *columns, int32_t *rows)
 void ScreenClear(bool default_colours)
 {
     if (default_colours)
-        fputs("\x1b[0m", stdout);
-    fputs("\x1b[H\x1b[2J", stdout);
+        Hold("\x1b[0m");
+    Hold("\x1b[H\x1b[2J");
 }
 
 void ScreenWrite(const char *text, int32_t width, TextAttr attr, bool end_row)
@@ -102,18 +105,20 @@ void ScreenWrite(const char *text, int32_t width, TextAttr attr, bool end_row)
     if (coloured) {
         char sgr[32];
         FormatSgr(attr, ColourWanted(getenv("NO_COLOR")), sgr, sizeof sgr);
-        fputs(sgr, stdout);
+        Hold(sgr);
     }
-    printf("%-*s", (int)width, text);
+    Hold(text);
+    for (int32_t n = (int32_t)strlen(text); n < width; n++)
+        Hold(" ");
     if (coloured)
-        fputs("\x1b[0m", stdout);
+        Hold("\x1b[0m");
     if (end_row)
-        putchar('\n');
+        Hold("\n");
 }
 
 void ScreenBlankRestOfRow()
 {
-    fputs("\x1b[K", stdout);
+    Hold("\x1b[K");
 }
 
 // A text that filled its last row leaves nothing to blank, and the cursor
@@ -129,14 +134,14 @@ void ScreenWriteBlankingRow(const char *text, TextAttr attr)
 
 void ScreenWritePrompt(const char *prompt)
 {
-    fputs(prompt, stdout);
+    Hold(prompt);
 }
 
 // A terminal keeps the cursor on a row that the prompt filled until the
 // next character: a newline always starts the next row.
 void ScreenEndPromptRow(int32_t)
 {
-    putchar('\n');
+    Hold("\n");
 }
 
 // Up over the rows the prompt took, to its start, then blank everything
@@ -146,10 +151,8 @@ void ScreenErasePrompt(int32_t length, bool row_ended)
 {
     int32_t columns, rows;
     ScreenSize(&columns, &rows);
-    const int32_t up = ScreenRowsOf(length, columns) - (row_ended ? 0 : 1);
-    if (up > 0)
-        printf("\x1b[%dA", (int)up);
-    fputs("\r\x1b[J", stdout);
+    char seq[kPromptEraseMax];
+    TtyHold(seq, FormatPromptErase(length, columns, row_ended, seq));
 }
 
 void ScreenMarkPrompt(int32_t length)

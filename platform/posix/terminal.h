@@ -1,12 +1,16 @@
 // The controlling terminal on Linux, as the pager's screen needs it: taking
 // it (the pager's modes and title) and giving it back on every way out,
-// stops and signals included, and the bytes typed on it.
+// stops and signals included (terminal.cpp, terminal_signals.cpp), the
+// bytes typed on it (terminal_input.cpp), and the page written to it
+// through the one writer that asks whose it is (terminal_output.cpp).
 #ifndef PAIRVEX_POSIX_TERMINAL_H
 #define PAIRVEX_POSIX_TERMINAL_H
 
+#include <stddef.h>
 #include <stdint.h>
 
-// The controlling terminal, opened once; -1 when there is none.
+// The controlling terminal, opened once, non-blocking, never on a standard
+// stream's number; -1 when there is none.
 int TtyFd();
 // True when standard input and standard output are both the controlling
 // terminal: a keyboard and a screen the user has.  A shell starts a job in
@@ -27,6 +31,17 @@ TtyHolderKind TtyHolder();
 // another job's, whose shell has put its own modes back.
 // Async-signal-safe.
 bool TtyMayTouch();
+// True when another job holds the terminal: nothing is read, written or
+// set then, and the process waits for the foreground.  Async-signal-safe.
+bool TtyOthersHold();
+// True when the process's group is orphaned as the system counts it: no
+// process of it has a parent in another group of the same session (the
+// shell that started it has gone, and the system took it over), so no
+// shell can bring it to the foreground; in the background it waits for
+// nothing.  False when /proc cannot tell, and for the leader of the
+// session (tmux's or ssh's first program): its terminal is taken from it
+// only by a process of its own session, which may give it back.
+bool TtyGroupOrphaned();
 // The size of the terminal on fd; false (both left alone) when fd is no
 // terminal or the terminal gives no size.
 bool TtyWindowSize(int fd, int32_t *columns, int32_t *rows);
@@ -56,13 +71,31 @@ void TtyGiveBack();
 // handlers.
 void TtyMarkPrompt(int32_t length);
 
+// Holds the bytes for the terminal, to go out whole at TtyWriteOut: a
+// page is written at once, and nothing reaches the terminal but through
+// the writer that asks.  The buffer holds more than any page (the whole
+// help with every sequence); should it fill, what it holds goes out first,
+// through the same writer.
+void TtyHold(const char *bytes, size_t count);
+// Writes out what is held while the process may touch the terminal,
+// asking again before each piece (a piece after a stop may find the
+// process in the background); what is left then is dropped, the terminal
+// being another job's, and the page is drawn anew in the foreground.
+// Output stopped by Ctrl+S is waited for by looking, never inside a write.
+void TtyWriteOut();
+// The bytes held and not yet written out (for the tests); their count.
+size_t TtyHeld(const char **bytes);
+// Drops what is held.
+void TtyDropHeld();
+
 // True when the process went on after a stop and is in the foreground: the
 // screen is to be drawn again.  The news is kept until taken.
 bool TtyContinued();
 // TtyContinued, taking the news: the pager's modes and title are set again.
 bool TtyTakeContinued();
-// The terminal is gone (a hang-up): the user's modes back, then the end a
-// hang-up brings.  Does not return.
+// The terminal is gone (a hang-up), or nobody can give it back (an
+// orphaned group in the background): the user's modes back where the
+// process may touch them, then the end a hang-up brings.  Does not return.
 [[noreturn]] void TtyHangUp();
 
 // A wait without limit, for TtyReadByte.
