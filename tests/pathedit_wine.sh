@@ -126,12 +126,12 @@ removing an entry with a final backslash|REG_SZ|C:\\A;$dir\\|remove|$dir|1
 removing a quoted entry|REG_SZ|"$dir";C:\\A|remove|$dir|1
 removing from a value too long|REG_SZ|$(long_path_value 32768)|remove|$dir|3
 32767 characters without the folder: too long|REG_SZ|$(long_path_value 32767)|add|$dir|3
-32767 characters, the folder in them: present|REG_EXPAND_SZ|$(long_path_value $((room + 1)));$dir|add|$dir|1
+32767 characters, the folder in them: present|REG_EXPAND_SZ|$(long_path_value $room);$dir|add|$dir|1
 EOF
 
 # Values of exactly the longest length, the folder in them: its entry
 # removed, the rest kept unit for unit.
-rest=$(long_path_value $((room + 1)))
+rest=$(long_path_value $room)
 for row in "REG_SZ|$rest;$dir" "REG_EXPAND_SZ|$dir;$rest"; do
     IFS='|' read -r type value <<<"$row"
     set_value "$root" "$key" "$type" "$value"
