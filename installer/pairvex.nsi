@@ -9,8 +9,19 @@
 ; folder.  A second install goes over the first, in its folder; one into
 ; another folder of the same scope is refused, as is a folder that the
 ; other scope holds, a folder that cannot be one entry of Path, and a
-; folder that holds a file of ours by name that is not ours.  A refused
-; install changes nothing and ends with exit code 2.
+; folder that holds a file of ours by name that is not ours, a folder whose
+; name Windows does not keep as written or that is too long for the
+; uninstaller to start from (installer/install_folder.h), and a run while
+; another install or uninstall runs.  A refused install changes nothing
+; and ends with exit code 2.  Every check is made before anything changes:
+; a file of ours that is in use (a running Pairvex.exe) changes nothing
+; either, and ends with 4; a file that cannot be written after the checks
+; ends with 5, the install incomplete.
+;
+; The uninstaller checks first too: a file of ours in use ends it with 4,
+; nothing removed.  It deletes its files before it touches Path or its
+; entry, so that a file it cannot delete (5) leaves the entry and the Path
+; entry recorded, for a second run to finish.
 ;
 ; Only what the installer added is taken away: its three files by name,
 ; the folders it made when they are empty, its entry of the installed
@@ -42,6 +53,10 @@ SetCompressor /SOLID lzma
 !define MACHINE_ENV_KEY "SYSTEM\CurrentControlSet\Control\Session Manager\Environment"
 !define EXIT_REFUSED 2
 !define EXIT_PATH_UNCHANGED 3
+!define EXIT_IN_USE 4
+!define EXIT_INCOMPLETE 5
+; Held by every install and uninstall while it runs.
+!define RUN_LOCK "Global\PairvexSetup"
 !define ERROR_ELEVATION_REQUIRED 740
 
 Name "Pairvex ${VERSION}"
@@ -61,6 +76,9 @@ VIAddVersionKey /LANG=1033 LegalCopyright "${PUBLISHER}"
 Var AllUsers   ; 1: for every user (/ALLUSERS)
 Var LogFile    ; a silent run's log, or empty
 Var Refusal    ; CheckFolder: why INSTDIR is refused, or empty
+Var RefusalCode  ; CheckFolder: the exit code of that refusal
+Var DirGiven   ; /D= as written, or empty
+Var DirVerdict ; pathedit's verdict on DirGiven that NSIS's own cleaning hides, or empty
 
 !define MUI_ABORTWARNING
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
@@ -108,6 +126,21 @@ FunctionEnd
   ${EndIf}
 !macroend
 
+; Only one install or uninstall at a time: a second one is refused, with
+; exit code 2, before it changes anything.  The lock is held until the
+; process ends.
+!macro TAKE_RUN_LOCK PREFIX WHAT
+  System::Call 'kernel32::CreateMutexW(p 0, i 0, w "${RUN_LOCK}") p .r1 ?e'
+  Pop $2
+  ${If} $1 == 0
+  ${OrIf} $2 = 183  ; ERROR_ALREADY_EXISTS
+    Push "Nothing was ${WHAT}: another install or uninstall of Pairvex is running. Run this again once it has ended."
+    Call ${PREFIX}Warn
+    SetErrorLevel ${EXIT_REFUSED}
+    Quit
+  ${EndIf}
+!macroend
+
 ; The registry views and folders of a scope: 64-bit ones on 64-bit Windows.
 !macro SET_SCOPE ALL
   ${If} ${RunningX64}
@@ -126,6 +159,35 @@ FunctionEnd
 
 Function .onInit
   !insertmacro START_LOG "Pairvex-setup.log"
+  !insertmacro TAKE_RUN_LOCK "" installed
+  ; /D= as written: a folder that NSIS finds unfit it drops without a word,
+  ; and installs in the default folder.  NSIS cuts the command line it
+  ; keeps ($CMDLINE) where " /D=" starts.
+  System::Call 'kernel32::GetCommandLineW() t .r1'
+  StrLen $2 $CMDLINE
+  StrCpy $3 $1 4 $2
+  StrCpy $DirVerdict ""
+  ${If} $3 == " /D="
+    IntOp $2 $2 + 4
+    StrCpy $DirGiven $1 "" $2
+    ; NSIS cleans what INSTDIR is given: it drops the characters no name
+    ; holds, doubled backslashes and final backslashes and spaces.  Only
+    ; the final backslashes may go (C:\Tools\ is C:\Tools), and not down
+    ; to a root (C:\ is no folder of its own).
+    StrCpy $INSTDIR $DirGiven
+    StrCpy $4 $DirGiven
+    ${Do}
+      StrCpy $5 $4 1 -1
+      ${IfThen} $5 != "\" ${|} ${ExitDo} ${|}
+      StrCpy $4 $4 -1
+    ${Loop}
+    StrLen $5 $4
+    ${If} $4 S!= $INSTDIR
+      StrCpy $DirVerdict ${PATHEDIT_FOLDER_BAD_NAME}
+    ${ElseIf} $5 <= 2
+      StrCpy $DirVerdict ${PATHEDIT_FOLDER_ROOT}
+    ${EndIf}
+  ${EndIf}
   ${GetParameters} $0
   ClearErrors
   ${GetOptions} $0 "/ALLUSERS" $1
@@ -160,6 +222,26 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
+; Why the folder $R7 cannot take this install, in $Refusal, from
+; check-folder's verdict in $0 ("" when it can).
+Function MakeRefusal
+  ${If} $0 = ${PATHEDIT_FOLDER_NOT_FULL}
+    StrCpy $Refusal "$R7 is not a full path: write the drive and every folder (C:\Tools\Pairvex), or \\server\share\... Choose another folder."
+  ${ElseIf} $0 = ${PATHEDIT_FOLDER_ROOT}
+    StrCpy $Refusal "$R7 is the root of a drive or a share: Pairvex is installed in a folder of its own below it. Choose another folder."
+  ${ElseIf} $0 = ${PATHEDIT_FOLDER_BAD_NAME}
+    StrCpy $Refusal "$R7 is not a folder name Windows keeps as written: it holds a character such as < > : $\" / | ? *, an empty name, or a name that ends in a dot or a space. Choose another folder."
+  ${ElseIf} $0 = ${PATHEDIT_FOLDER_NOT_ONE_ENTRY}
+    StrCpy $Refusal "$R7 cannot be one entry of Path: a folder whose name holds ; or % is not installed in. Choose another folder."
+  ${ElseIf} $0 = ${PATHEDIT_FOLDER_TOO_LONG}
+    StrCpy $Refusal "$R7 is too long: the uninstaller's path in it would reach 260 characters, which Windows cannot start. Choose a folder of ${FOLDER_MAX_CHARS} characters at most."
+  ${ElseIf} $0 = ${PATHEDIT_FOLDER_IS_FILE}
+    StrCpy $Refusal "$R7 cannot be made: a file stands at it or at a folder above it. Choose another folder."
+  ${ElseIf} $0 <> ${PATHEDIT_DONE}
+    StrCpy $Refusal "$R7 could not be checked ($0 $PathOutput). Choose another folder."
+  ${EndIf}
+FunctionEnd
+
 ; Why INSTDIR cannot take this install, in $Refusal, or "" when it can:
 ; a folder that cannot be one entry of Path as written, a folder of the
 ; other scope's install, another folder than this scope's install, or a
@@ -169,15 +251,29 @@ Function CheckFolder
   Push $1
   Push $2
   StrCpy $Refusal ""
+  StrCpy $RefusalCode ${EXIT_REFUSED}
+  ; The name, and a file in the way: pathedit.exe's check-folder, which
+  ; takes the name in quotes, so one that holds a quote is refused here;
+  ; a /D= that NSIS cleaned is judged as it was written.
+  ${If} $DirVerdict != ""
+    StrCpy $0 $DirVerdict
+    StrCpy $R7 $DirGiven
+    Call MakeRefusal
+    Goto done
+  ${EndIf}
   StrLen $1 $INSTDIR
   ${For} $0 0 $1
     StrCpy $2 $INSTDIR 1 $0
-    ${If} $2 == ";"
-    ${OrIf} $2 == "%"
-      StrCpy $Refusal "$INSTDIR cannot be one entry of Path: a folder whose name holds ; or % is not installed in. Choose another folder."
-      Goto done
+    ${If} $2 == '"'
+      StrCpy $0 ${PATHEDIT_FOLDER_BAD_NAME}
+      Goto judged
     ${EndIf}
   ${Next}
+  !insertmacro RUN_PATHEDIT 'check-folder "$INSTDIR"'
+judged:
+  StrCpy $R7 $INSTDIR
+  Call MakeRefusal
+  ${IfThen} $Refusal != "" ${|} Goto done ${|}
   ${If} $AllUsers = 1
     ReadRegStr $0 HKCU "${UNINSTALL_KEY}" InstallLocation
     StrCpy $1 "for the current user"
@@ -210,6 +306,14 @@ Function CheckFolder
       Goto done
     ${EndIf}
   ${EndIf}
+  ; Our files in the folder, which this install replaces: none may be in use.
+  !insertmacro RUN_PATHEDIT 'in-use "$INSTDIR" Pairvex.exe README.txt Uninstall.exe'
+  ${If} $0 = ${PATHEDIT_IN_USE}
+    StrCpy $Refusal "$INSTDIR\$PathOutput is in use: Pairvex may be running there (close it), or another program holds the file open. Run the installer again once it is closed."
+    StrCpy $RefusalCode ${EXIT_IN_USE}
+  ${ElseIf} $0 <> ${PATHEDIT_DONE}
+    StrCpy $Refusal "The files in $INSTDIR could not be checked ($0 $PathOutput)."
+  ${EndIf}
 done:
   Pop $2
   Pop $1
@@ -217,6 +321,8 @@ done:
 FunctionEnd
 
 Function DirectoryLeave
+  ; The folder of the page, cleaned by NSIS, is judged as it is.
+  StrCpy $DirVerdict ""
   Call CheckFolder
   ${If} $Refusal != ""
     MessageBox MB_OK|MB_ICONEXCLAMATION $Refusal
@@ -224,14 +330,45 @@ Function DirectoryLeave
   ${EndIf}
 FunctionEnd
 
+; INSTALL_FILE SOURCE NAME: the file written as INSTDIR\NAME, or the
+; install ended with EXIT_INCOMPLETE and a line that names it.  A first
+; install ($R9 empty) takes back the files it wrote.
+!macro INSTALL_FILE SOURCE NAME
+  ClearErrors
+  File "/oname=${NAME}" "${SOURCE}"
+  ${If} ${Errors}
+    StrCpy $R8 "${NAME}"
+    Call InstallFailed
+  ${EndIf}
+!macroend
+
+Function InstallFailed
+  Push "The install is incomplete: $INSTDIR\$R8 could not be written (it is in use, or the disk refused it). Run the installer again."
+  Call Warn
+  ${If} $R9 == ""
+    Delete "$INSTDIR\Pairvex.exe"
+    Delete "$INSTDIR\README.txt"
+    Delete "$INSTDIR\Uninstall.exe"
+    SetOutPath $TEMP
+    RMDir "$INSTDIR"
+  ${EndIf}
+  SetErrorLevel ${EXIT_INCOMPLETE}
+  Quit
+FunctionEnd
+
 Section "Pairvex"
   Call CheckFolder
   ${If} $Refusal != ""
-    Push "Nothing was installed: $Refusal"
+    ${If} $RefusalCode = ${EXIT_IN_USE}
+      Push "Nothing was changed: $Refusal"
+    ${Else}
+      Push "Nothing was installed: $Refusal"
+    ${EndIf}
     Call Warn
-    SetErrorLevel ${EXIT_REFUSED}
+    SetErrorLevel $RefusalCode
     Quit
   ${EndIf}
+  ReadRegStr $R9 SHCTX "${UNINSTALL_KEY}" InstallLocation
   ; The highest of the folders that this install makes, for the uninstaller.
   StrCpy $1 $INSTDIR
   StrCpy $2 ""
@@ -244,12 +381,17 @@ Section "Pairvex"
   ; The x86-64 program only where x86-64 code runs natively; the 32-bit one
   ; runs on every other Windows, ARM64 included.
   ${If} ${IsNativeAMD64}
-    File "${STAGE}\x64\Pairvex.exe"
+    !insertmacro INSTALL_FILE "${STAGE}\x64\Pairvex.exe" Pairvex.exe
   ${Else}
-    File "${STAGE}\x86\Pairvex.exe"
+    !insertmacro INSTALL_FILE "${STAGE}\x86\Pairvex.exe" Pairvex.exe
   ${EndIf}
-  File "${STAGE}\x86\README.txt"
+  !insertmacro INSTALL_FILE "${STAGE}\x86\README.txt" README.txt
+  ClearErrors
   WriteUninstaller "$INSTDIR\Uninstall.exe"
+  ${If} ${Errors}
+    StrCpy $R8 Uninstall.exe
+    Call InstallFailed
+  ${EndIf}
 
   ${If} $2 != ""
     WriteRegStr SHCTX "${UNINSTALL_KEY}" CreatedFolder $2
@@ -314,6 +456,7 @@ SectionEnd
 ; folder, else for the current user.
 Function un.onInit
   !insertmacro START_LOG "Pairvex-uninstall.log"
+  !insertmacro TAKE_RUN_LOCK "un." uninstalled
   StrCpy $AllUsers 0
   !insertmacro SET_SCOPE 1
   ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" InstallLocation
@@ -332,6 +475,55 @@ Function un.onInit
   ${EndIf}
 FunctionEnd
 
+; Starts the removal of what the uninstaller cannot remove itself, run
+; where it is: its own file, the folder and the folders the installer made
+; above it ($4, the highest).  A copy of pathedit.exe in the temporary
+; folder waits for this uninstaller to end and acts only when it ended
+; with 0 or 3 (uninstalled); cmd, which runs the copy, deletes it once it
+; has ended.  This waits until the copy watches this process.  $0 on
+; return: "" when started, else why not.
+Function un.StartCleanup
+  StrCpy $0 ""
+  System::Call 'kernel32::GetCurrentProcessId() i .r6'
+  StrCpy $9 "Pairvex-cleanup-$6"
+  System::Call 'kernel32::CreateEventW(p 0, i 1, i 0, w r9) p .r8'
+  ${If} $8 == 0
+    StrCpy $0 "no event"
+    Return
+  ${EndIf}
+  GetTempFileName $7
+  Delete $7
+  StrCpy $7 "$7.exe"
+  ClearErrors
+  File "/oname=$7" "${PATHEDIT}"
+  ReadEnvStr $5 COMSPEC
+  ${IfThen} $5 == "" ${|} StrCpy $5 "$SYSDIR\cmd.exe" ${|}
+  ${IfNot} ${Errors}
+    ExecShell "" "$5" '/d /s /c ""$7" cleanup $6 "$INSTDIR" "$4" /IF-EXIT=0,3 /READY=$9 & del /f /q "$7""' SW_HIDE
+  ${EndIf}
+  ${If} ${Errors}
+    StrCpy $0 "$5 did not start"
+    Delete $7
+  ${Else}
+    System::Call 'kernel32::WaitForSingleObject(p r8, i 60000) i .r5'
+    ${IfThen} $5 <> 0 ${|} StrCpy $0 "$7 did not start" ${|}
+  ${EndIf}
+  System::Call 'kernel32::CloseHandle(p r8)'
+FunctionEnd
+
+; UNINSTALL_FILE NAME: INSTDIR\NAME deleted, or the uninstall ended with
+; EXIT_INCOMPLETE, the entry and the Path entry kept for a second run.
+!macro UNINSTALL_FILE NAME
+  ClearErrors
+  Delete "$INSTDIR\${NAME}"
+  ${If} ${Errors}
+    Push "Pairvex is not uninstalled: $INSTDIR\${NAME} could not be deleted (it is in use, or the disk refused it). Its entry and its Path entry are kept: close what holds it and run the uninstaller again."
+    Call un.Warn
+    SetErrorLevel ${EXIT_INCOMPLETE}
+    Quit
+  ${EndIf}
+!macroend
+
 Section "Uninstall"
   ; What the installer recorded: the Path entry it added, and the highest
   ; folder it made.
@@ -339,6 +531,40 @@ Section "Uninstall"
   ReadRegStr $3 SHCTX "${UNINSTALL_KEY}" PathScope
   ReadRegDWORD $2 SHCTX "${UNINSTALL_KEY}" PathValueCreated
   ReadRegStr $4 SHCTX "${UNINSTALL_KEY}" CreatedFolder
+  ; Out of the folder: the current folder of a process cannot be removed.
+  SetOutPath $TEMP
+  ; Checks first: a file of ours in use changes nothing.
+  Push $2
+  !insertmacro RUN_PATHEDIT 'in-use "$INSTDIR" Pairvex.exe README.txt'
+  Pop $2
+  ${If} $0 = ${PATHEDIT_IN_USE}
+    Push "Nothing was uninstalled: $INSTDIR\$PathOutput is in use: Pairvex may be running there (close it), or another program holds the file open. Run the uninstaller again once it is closed."
+    Call un.Warn
+    SetErrorLevel ${EXIT_IN_USE}
+    Quit
+  ${ElseIf} $0 <> ${PATHEDIT_DONE}
+    Push "Nothing was uninstalled: the files in $INSTDIR could not be checked ($0 $PathOutput)."
+    Call un.Warn
+    SetErrorLevel ${EXIT_INCOMPLETE}
+    Quit
+  ${EndIf}
+  Push $1
+  Push $2
+  Push $3
+  Call un.StartCleanup
+  Pop $3
+  Pop $2
+  Pop $1
+  ${If} $0 != ""
+    Push "Nothing was uninstalled: the removal of the uninstaller's own file and of the folder could not be started ($0)."
+    Call un.Warn
+    SetErrorLevel ${EXIT_INCOMPLETE}
+    Quit
+  ${EndIf}
+  ; Our files by name, never the folder's other files, before Path and the
+  ; entry: a file that stays keeps them, for a second run.
+  !insertmacro UNINSTALL_FILE Pairvex.exe
+  !insertmacro UNINSTALL_FILE README.txt
   ${If} $1 == ""
   ${OrIf} $3 != $EnvRoot
     Push "Path was left as it was: this installer added no entry to it."
@@ -349,7 +575,14 @@ Section "Uninstall"
       Push "$1 was taken off Path."
       Call un.Report
     ${ElseIf} $0 = ${PATHEDIT_UNCHANGED}
-      Push "Path holds no entry $1 any more: nothing to take off."
+      ; Gone, or changed by hand: an entry that still names the folder is
+      ; the user's now.
+      !insertmacro RUN_PATHEDIT 'find $EnvRoot "$EnvKey" "$1"'
+      ${If} $0 = ${PATHEDIT_DONE}
+        Push "Path holds an entry that names $1, edited since the install: it was left on Path."
+      ${Else}
+        Push "Path holds no entry $1 any more: nothing to take off."
+      ${EndIf}
       Call un.Report
     ${Else}
       ${If} $0 = ${PATHEDIT_TOO_LONG}
@@ -364,26 +597,6 @@ Section "Uninstall"
     ${EndIf}
   ${EndIf}
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
-  ; Out of the folder: the current folder of a process cannot be removed.
-  SetOutPath $TEMP
-  ; Our files by name, never the folder's other files.
-  Delete "$INSTDIR\Pairvex.exe"
-  Delete "$INSTDIR\README.txt"
-  Delete "$INSTDIR\Uninstall.exe"
-  ; The folder, and the folders the installer made above it, each only
-  ; when nothing else is left in it.
-  RMDir "$INSTDIR"
-  StrLen $5 $4
-  StrCpy $6 "$INSTDIR\" $5
-  ${If} $4 != ""
-  ${AndIf} $6 == "$4\"
-    StrCpy $6 $INSTDIR
-    ${DoUntil} $6 == $4
-      ${GetParent} $6 $6
-      ${IfThen} $6 == "" ${|} ${ExitDo} ${|}
-      RMDir $6
-    ${Loop}
-  ${EndIf}
   ; Whether a file that is not Pairvex's keeps the folder.
   StrCpy $5 ""
   FindFirst $6 $7 "$INSTDIR\*"
@@ -397,18 +610,6 @@ Section "Uninstall"
     FindNext $6 $7
   ${Loop}
   FindClose $6
-  ${If} ${FileExists} "$INSTDIR\Uninstall.exe"
-    ; Run where it is (_?=): Windows keeps the file of a running program.
-    ; A copy of pathedit.exe in the temporary folder waits for this
-    ; uninstaller to end, then deletes it and the folders it leaves empty.
-    ; Its console window hidden.
-    System::Call 'kernel32::GetCurrentProcessId() i .r6'
-    GetTempFileName $7
-    Delete $7
-    StrCpy $7 "$7.exe"
-    File "/oname=$7" "${PATHEDIT}"
-    ExecShell "" "$7" 'cleanup $6 "$INSTDIR" "$4"' SW_HIDE
-  ${EndIf}
   ${If} $5 != ""
     Push "Pairvex is uninstalled from $INSTDIR; the folder stays, with the files that are not Pairvex's."
   ${Else}

@@ -11,13 +11,22 @@
 
 !include LogicLib.nsh
 
-; pathedit.exe's exit codes.
+; pathedit.exe's exit codes (installer/pathedit.cpp).
 !define PATHEDIT_DONE 0        ; added, or removed
 !define PATHEDIT_UNCHANGED 1   ; add: an entry names the folder already; remove: no such entry
 !define PATHEDIT_NEW_VALUE 2   ; added, as a new value
 !define PATHEDIT_TOO_LONG 3    ; left as it was: over 32,767 characters
 !define PATHEDIT_NOT_STRING 4  ; left as it was: not one plain string
 !define PATH_MAX_CHARS 32767
+; check-folder's verdicts (installer/install_folder.h), and in-use's.
+!define PATHEDIT_FOLDER_NOT_FULL 10
+!define PATHEDIT_FOLDER_ROOT 11
+!define PATHEDIT_FOLDER_BAD_NAME 12
+!define PATHEDIT_FOLDER_NOT_ONE_ENTRY 13
+!define PATHEDIT_FOLDER_TOO_LONG 14
+!define PATHEDIT_FOLDER_IS_FILE 15
+!define PATHEDIT_IN_USE 20
+!define FOLDER_MAX_CHARS 245
 
 Var EnvRoot     ; HKCU or HKLM
 Var EnvKey      ; the key that holds the scope's Path

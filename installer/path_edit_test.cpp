@@ -175,6 +175,33 @@ TEST(PathEdit, LongValuesKeptUnitForUnit)
     }
 }
 
+// A value of exactly the longest length: one that holds the folder is
+// "present" and gives up its entry; one that does not cannot take it; one
+// unit less than the folder needs cannot either.
+TEST(PathEdit, ValuesOfTheLongestLength)
+{
+    const size_t max = static_cast<size_t>(kPathMaxUnits);
+    const std::u16string head = LongValue(max - kDir.size() - 1);
+    const std::u16string with_folder = head + u";" + kDir;
+    ASSERT_EQ(with_folder.size(), max);
+    PathAddResult result;
+    EXPECT_EQ(Add(with_folder, &result), with_folder);
+    EXPECT_EQ(result, kPathPresent);
+    bool found;
+    EXPECT_EQ(Remove(with_folder, kDir, &found), head);
+    EXPECT_TRUE(found);
+    const std::u16string folder_first = kDir + u";" + head;
+    EXPECT_EQ(Remove(folder_first, kDir, &found), head);
+    EXPECT_TRUE(found);
+    const std::u16string without = LongValue(max);
+    EXPECT_EQ(Add(without, &result), without);
+    EXPECT_EQ(result, kPathTooLong);
+    // The folder and its separator after head less one unit fill the value.
+    const std::u16string fits = LongValue(max - kDir.size() - 1);
+    EXPECT_EQ(Add(fits, &result).size(), max);
+    EXPECT_EQ(result, kPathAdded);
+}
+
 // Removing takes exactly the entry recorded: unit for unit, nothing that only
 // names the same folder, and the last of equal ones.
 TEST(PathEdit, RemovesExactlyTheRecordedEntry)

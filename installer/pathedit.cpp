@@ -1,32 +1,57 @@
-// pathedit.exe: the installer's edit of a Path value in the registry, of
-// any length the registry holds, unit for unit apart from the one entry
-// (installer/path_edit.h).  The installer and its uninstaller carry it and
-// run it from their temporary folder.
+// pathedit.exe: the installer's own program.  It edits a Path value in the
+// registry, of any length the registry holds, unit for unit apart from the
+// one entry (installer/path_edit.h); it judges an install folder, tells
+// whether a file of the install is in use, and removes the uninstaller's
+// own file and the folders once the uninstaller has ended.  The installer
+// and its uninstaller carry it and run it from their temporary folder.
 //
 //   pathedit.exe add ROOT KEY FOLDER       adds FOLDER unless an entry names it
 //   pathedit.exe remove ROOT KEY ENTRY     removes ENTRY, exactly as written
 //   pathedit.exe remove ROOT KEY ENTRY /DELETE-EMPTY
 //                                          ...and the value, when that leaves it empty
-//   pathedit.exe cleanup PID FOLDER [TOP]  once process PID has ended, deletes
+//   pathedit.exe find ROOT KEY FOLDER      whether an entry names FOLDER (as add
+//                                          asks: any case, a final \, quotes,
+//                                          %references%)
+//   pathedit.exe check-folder FOLDER       whether FOLDER can take the install
+//   pathedit.exe in-use FOLDER NAME...     whether a file FOLDER\NAME is in use
+//   pathedit.exe cleanup PID FOLDER [TOP] [/IF-EXIT=CODES] [/READY=EVENT]
+//                                          once process PID has ended (with one
+//                                          of CODES, given), deletes
 //                                          FOLDER\Uninstall.exe, then FOLDER and
 //                                          the folders above it up to TOP, each
-//                                          only when it is empty
+//                                          only when it is empty; /READY=EVENT:
+//                                          sets the named event once PID is watched
 // ROOT is HKCU or HKLM, KEY the key that holds the Path value.  The value
-// keeps its type (REG_SZ or REG_EXPAND_SZ); a value that add makes is
-// REG_EXPAND_SZ, as Windows makes it; an empty value stays there, empty.
-// After a change every window hears of it (WM_SETTINGCHANGE "Environment").
+// keeps its type (REG_SZ or REG_EXPAND_SZ) and the NULs after its text (a
+// value of no bytes, or one with an extra NUL, is read as Windows reads
+// it); a value that add makes is REG_EXPAND_SZ, as Windows makes it; an
+// empty value stays there, empty.  After a change every window hears of it
+// (WM_SETTINGCHANGE "Environment").
 //
 // Exit codes:
-//   0  added, or removed
-//   1  add: an entry names the folder already; remove: no such entry
+//   0  add, remove: done; find: an entry names the folder; check-folder:
+//      the folder can take the install; in-use: none is; cleanup: done
+//   1  add: an entry names the folder already; remove: no such entry;
+//      find: no entry names it; cleanup: PID ended with another code than
+//      /IF-EXIT's, and nothing was removed
 //   2  add: added, as a new value (there was no Path value)
 //   3  left as it was: the value, or the value with the folder, is over
 //      32,767 characters
 //   4  left as it was: the value is not one plain string (another type, a
 //      NUL inside, no terminator)
-//   5  the registry failed, or the command line is wrong (a line on
-//      standard error says which)
+//   5  the registry or the system failed, or the command line is wrong (a
+//      line on standard error says which); cleanup: PID could not be
+//      watched, with /IF-EXIT or /READY
+//   check-folder: 10 not a full path (C:\... or \\server\share\...); 11 a
+//      drive's or a share's root; 12 a name Windows does not keep as
+//      written (< > : " / | ? * or a control character, an empty name, a
+//      name ending in a dot or a space); 13 holds ; or %, so it cannot be
+//      one entry of Path; 14 so long that FOLDER\Uninstall.exe would reach
+//      260 characters; 15 a file stands at FOLDER or at a folder above it
+//   in-use: 20 the file named on standard output (the first) is held open
+//      by another program, a running Pairvex.exe say, or is read-only
 #include "installer/path_edit.h"
+#include "installer/pathedit.h"
 
 #include <windows.h>
 
@@ -34,15 +59,6 @@
 #include <wchar.h>
 
 namespace {
-
-enum ExitCode {
-    kExitDone = 0,
-    kExitUnchanged = 1,
-    kExitAddedNewValue = 2,
-    kExitTooLong = 3,
-    kExitNotAString = 4,
-    kExitFailed = 5,
-};
 
 int32_t ExpandReferences(const char16_t *text, int32_t length, char16_t *out, int32_t size)
 {
@@ -67,16 +83,20 @@ char16_t FoldCase(char16_t unit)
     return static_cast<char16_t>(reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(unit)))));
 }
 
-// The value as read: its units without the terminator, and its type (0
-// when there is none).
-struct PathValue {
-    wchar_t units[kPathMaxUnits + 1];
-    int32_t length;
-    DWORD type;
+// The NULs a value may hold after its text: Windows reads "A\0\0" as "A".
+const int32_t kMaxTerminators = 8;
+
+// pathedit's process-wide record: the Path value as read and the value to
+// write, each too large for the stack.
+struct PatheditState {
+    wchar_t value[kPathMaxUnits + kMaxTerminators];   // the value as read, its NULs after it
+    int32_t length;                                   // its units before the first NUL
+    int32_t terminators;                              // the NULs after them: 1, 0 for a value of no bytes, or more
+    DWORD type;                                       // REG_SZ or REG_EXPAND_SZ; 0 when there is no value
+    wchar_t result[kPathMaxUnits + kMaxTerminators];  // the value to write
 };
 
-PathValue g_value;
-wchar_t g_result[kPathMaxUnits + 1];
+PatheditState g_pathedit;
 
 int Fail(const wchar_t *what, LONG error)
 {
@@ -84,12 +104,13 @@ int Fail(const wchar_t *what, LONG error)
     return kExitFailed;
 }
 
-// Reads the Path value of key into g_value; returns kExitDone, or why it
-// cannot be edited.
+// Reads the Path value of key into g_pathedit; returns kExitDone, or why
+// it cannot be edited.
 int ReadPathValue(HKEY key)
 {
-    g_value.length = 0;
-    g_value.type = 0;
+    g_pathedit.length = 0;
+    g_pathedit.terminators = 1;
+    g_pathedit.type = 0;
     DWORD type = 0;
     DWORD bytes = 0;
     LONG error = RegQueryValueExW(key, L"Path", nullptr, &type, nullptr, &bytes);
@@ -99,28 +120,45 @@ int ReadPathValue(HKEY key)
         return Fail(L"reading Path", error);
     if (type != REG_SZ && type != REG_EXPAND_SZ)
         return kExitNotAString;
-    if (bytes > sizeof g_value.units)
+    if (bytes > sizeof g_pathedit.value)
         return kExitTooLong;
-    error = RegQueryValueExW(key, L"Path", nullptr, &type, reinterpret_cast<BYTE *>(g_value.units), &bytes);
+    error = RegQueryValueExW(key, L"Path", nullptr, &type, reinterpret_cast<BYTE *>(g_pathedit.value), &bytes);
     if (error == ERROR_MORE_DATA)
         return kExitTooLong;
     if (error != ERROR_SUCCESS)
         return Fail(L"reading Path", error);
-    // One plain string: whole units, the terminator last, and no other NUL.
+    // One plain string: whole units, and NULs only after the text, at
+    // least one unless the value has no bytes at all.
     const int32_t units = static_cast<int32_t>(bytes / sizeof(wchar_t));
-    if (bytes % sizeof(wchar_t) != 0 || units == 0 || g_value.units[units - 1] != L'\0')
+    if (bytes % sizeof(wchar_t) != 0)
         return kExitNotAString;
-    if (static_cast<int32_t>(wcslen(g_value.units)) != units - 1)
+    const int32_t length = static_cast<int32_t>(wcsnlen(g_pathedit.value, static_cast<size_t>(units)));
+    if (units > 0 && length == units)
         return kExitNotAString;
-    g_value.length = units - 1;
-    g_value.type = type;
+    for (int32_t i = length; i < units; i++) {
+        if (g_pathedit.value[i] != L'\0')
+            return kExitNotAString;
+    }
+    if (length > kPathMaxUnits)
+        return kExitTooLong;
+    g_pathedit.length = length;
+    g_pathedit.terminators = units - length;
+    g_pathedit.type = type;
     return kExitDone;
 }
 
-int WritePathValue(HKEY key, DWORD type, const wchar_t *units, int32_t length)
+// Writes g_pathedit.result (length units) as the Path value, with as many
+// NULs after it as the value read had (one at least after any text).
+int WritePathValue(HKEY key, DWORD type, int32_t length)
 {
-    const DWORD bytes = static_cast<DWORD>(length + 1) * sizeof(wchar_t);
-    const LONG error = RegSetValueExW(key, L"Path", 0, type, reinterpret_cast<const BYTE *>(units), bytes);
+    int32_t terminators = g_pathedit.terminators;
+    if (terminators == 0 && length > 0)
+        terminators = 1;
+    for (int32_t i = 0; i < terminators; i++)
+        g_pathedit.result[length + i] = L'\0';
+    const DWORD bytes = static_cast<DWORD>(length + terminators) * sizeof(wchar_t);
+    const LONG error =
+        RegSetValueExW(key, L"Path", 0, type, reinterpret_cast<const BYTE *>(g_pathedit.result), bytes);
     return error == ERROR_SUCCESS ? kExitDone : Fail(L"writing Path", error);
 }
 
@@ -133,23 +171,24 @@ void TellEveryWindow()
                         SMTO_ABORTIFHUNG, 5000, &result);
 }
 
+const PathNameRules kRules = {ExpandReferences, FoldCase};
+
 int Add(HKEY key, const wchar_t *folder)
 {
     int status = ReadPathValue(key);
     if (status != kExitDone)
         return status;
-    const PathNameRules rules = {ExpandReferences, FoldCase};
     int32_t length = 0;
     const PathAddResult result = AddPathEntry(
-        reinterpret_cast<const char16_t *>(g_value.units), g_value.length, reinterpret_cast<const char16_t *>(folder),
-        static_cast<int32_t>(wcslen(folder)), rules, reinterpret_cast<char16_t *>(g_result), &length);
+        reinterpret_cast<const char16_t *>(g_pathedit.value), g_pathedit.length,
+        reinterpret_cast<const char16_t *>(folder), static_cast<int32_t>(wcslen(folder)), kRules,
+        reinterpret_cast<char16_t *>(g_pathedit.result), &length);
     if (result == kPathPresent)
         return kExitUnchanged;
     if (result == kPathTooLong)
         return kExitTooLong;
-    g_result[length] = L'\0';
-    const bool new_value = g_value.type == 0;
-    status = WritePathValue(key, new_value ? REG_EXPAND_SZ : g_value.type, g_result, length);
+    const bool new_value = g_pathedit.type == 0;
+    status = WritePathValue(key, new_value ? REG_EXPAND_SZ : g_pathedit.type, length);
     if (status != kExitDone)
         return status;
     TellEveryWindow();
@@ -161,20 +200,19 @@ int Remove(HKEY key, const wchar_t *entry, bool delete_empty)
     const int status = ReadPathValue(key);
     if (status != kExitDone)
         return status;
-    if (g_value.type == 0)
+    if (g_pathedit.type == 0)
         return kExitUnchanged;
     int32_t length = 0;
-    if (!RemovePathEntry(reinterpret_cast<const char16_t *>(g_value.units), g_value.length,
+    if (!RemovePathEntry(reinterpret_cast<const char16_t *>(g_pathedit.value), g_pathedit.length,
                          reinterpret_cast<const char16_t *>(entry), static_cast<int32_t>(wcslen(entry)),
-                         reinterpret_cast<char16_t *>(g_result), &length))
+                         reinterpret_cast<char16_t *>(g_pathedit.result), &length))
         return kExitUnchanged;
-    g_result[length] = L'\0';
     if (length == 0 && delete_empty) {
         const LONG error = RegDeleteValueW(key, L"Path");
         if (error != ERROR_SUCCESS)
             return Fail(L"deleting Path", error);
     } else {
-        const int written = WritePathValue(key, g_value.type, g_result, length);
+        const int written = WritePathValue(key, g_pathedit.type, length);
         if (written != kExitDone)
             return written;
     }
@@ -182,62 +220,44 @@ int Remove(HKEY key, const wchar_t *entry, bool delete_empty)
     return kExitDone;
 }
 
-int Usage()
+// Whether an entry names the folder, as Add asks before it adds it.
+int Find(HKEY key, const wchar_t *folder)
 {
-    fwprintf(stderr, L"usage: pathedit.exe add|remove HKCU|HKLM KEY FOLDER [/DELETE-EMPTY]\n"
-                     L"       pathedit.exe cleanup PID FOLDER [TOP]\n");
-    return kExitFailed;
+    const int status = ReadPathValue(key);
+    if (status != kExitDone)
+        return status;
+    int32_t length = 0;
+    const PathAddResult result = AddPathEntry(
+        reinterpret_cast<const char16_t *>(g_pathedit.value), g_pathedit.length,
+        reinterpret_cast<const char16_t *>(folder), static_cast<int32_t>(wcslen(folder)), kRules,
+        reinterpret_cast<char16_t *>(g_pathedit.result), &length);
+    return result == kPathPresent ? kExitDone : kExitUnchanged;
 }
 
-// The uninstaller, run where it is so that whoever runs it waits for its
-// exit code, cannot delete its own file: Windows keeps the file of a
-// running program.  This waits for it to end, then deletes the file, the
-// folder, and the folders above it up to top that the installer made, each
-// only when it is empty: a folder with a file of the user's stays.
-int Cleanup(const wchar_t *pid, const wchar_t *folder, const wchar_t *top)
+int Usage()
 {
-    // A folder that is a process's current folder cannot be removed.
-    static wchar_t temp[MAX_PATH + 1];
-    if (GetTempPathW(MAX_PATH + 1, temp) > 0)
-        SetCurrentDirectoryW(temp);
-    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(_wtoi(pid)));
-    if (process) {
-        WaitForSingleObject(process, INFINITE);
-        CloseHandle(process);
-    }
-    static wchar_t path[kPathMaxUnits + 1];
-    if (_snwprintf(path, kPathMaxUnits, L"%ls\\Uninstall.exe", folder) < 0)
-        return kExitFailed;
-    path[kPathMaxUnits] = L'\0';
-    DeleteFileW(path);
-    const size_t top_length = wcslen(top);
-    size_t length = wcslen(folder);
-    if (length > kPathMaxUnits)
-        return kExitFailed;
-    wcscpy(path, folder);
-    // Up to top only when top is the folder or a folder above it.
-    const bool above = top_length > 0 && top_length <= length && _wcsnicmp(path, top, top_length) == 0 &&
-                       (path[top_length] == L'\0' || path[top_length] == L'\\');
-    for (;;) {
-        if (!RemoveDirectoryW(path) || !above || length <= top_length)
-            break;
-        while (length > top_length && path[length] != L'\\')
-            length--;
-        path[length] = L'\0';
-    }
-    return kExitDone;
+    fwprintf(stderr, L"usage: pathedit.exe add|remove|find HKCU|HKLM KEY FOLDER [/DELETE-EMPTY]\n"
+                     L"       pathedit.exe check-folder FOLDER\n"
+                     L"       pathedit.exe in-use FOLDER NAME...\n"
+                     L"       pathedit.exe cleanup PID FOLDER [TOP] [/IF-EXIT=CODES] [/READY=EVENT]\n");
+    return kExitFailed;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t **argv)
 {
-    if (argc >= 4 && argc <= 5 && _wcsicmp(argv[1], L"cleanup") == 0)
-        return Cleanup(argv[2], argv[3], argc == 5 ? argv[4] : L"");
+    if (argc >= 2 && _wcsicmp(argv[1], L"cleanup") == 0)
+        return argc >= 4 && argc <= 7 ? CleanupCommand(argc, argv) : Usage();
+    if (argc >= 2 && _wcsicmp(argv[1], L"check-folder") == 0)
+        return argc == 3 ? CheckFolderCommand(argv[2]) : Usage();
+    if (argc >= 2 && _wcsicmp(argv[1], L"in-use") == 0)
+        return argc >= 4 ? InUseCommand(argv[2], argv + 3, argc - 3) : Usage();
     if (argc < 5 || argc > 6 || argv[4][0] == L'\0')
         return Usage();
     const bool add = _wcsicmp(argv[1], L"add") == 0;
-    if (!add && _wcsicmp(argv[1], L"remove") != 0)
+    const bool find = _wcsicmp(argv[1], L"find") == 0;
+    if (!add && !find && _wcsicmp(argv[1], L"remove") != 0)
         return Usage();
     HKEY root;
     if (_wcsicmp(argv[2], L"HKCU") == 0)
@@ -248,7 +268,7 @@ int wmain(int argc, wchar_t **argv)
         return Usage();
     bool delete_empty = false;
     if (argc == 6) {
-        if (add || _wcsicmp(argv[5], L"/DELETE-EMPTY") != 0)
+        if (add || find || _wcsicmp(argv[5], L"/DELETE-EMPTY") != 0)
             return Usage();
         delete_empty = true;
     }
@@ -266,7 +286,13 @@ int wmain(int argc, wchar_t **argv)
     }
     if (error != ERROR_SUCCESS)
         return Fail(argv[3], error);
-    const int status = add ? Add(key, argv[4]) : Remove(key, argv[4], delete_empty);
+    int status;
+    if (add)
+        status = Add(key, argv[4]);
+    else if (find)
+        status = Find(key, argv[4]);
+    else
+        status = Remove(key, argv[4], delete_empty);
     RegCloseKey(key);
     return status;
 }

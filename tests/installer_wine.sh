@@ -185,9 +185,10 @@ install() {  # ARGS...: a silent install; its exit code in rc
     w32 "$setup" /S "$@"
     rc=$?
 }
-# uninstall ENTRY-KEY: the entry's QuietUninstallString, as a deployment
-# runs it; its exit code in urc.  It returns when the uninstall is done:
-# the log's last line is there at once.
+# uninstall ENTRY-KEY [quiet]: the entry's QuietUninstallString, as a
+# deployment runs it; its exit code in urc.  It returns when the uninstall
+# is done: the log's last line is there at once (unless quiet: a refused
+# uninstall writes no such line).
 uninstall() {
     wcon reg query "$1" /v QuietUninstallString
     local cmd prog args
@@ -207,7 +208,7 @@ uninstall() {
     w32 "$prog" $args
     urc=$?
     set +f
-    log_of Pairvex-uninstall.log | grep -q "^Pairvex is uninstalled from " ||
+    [ "${2:-}" = quiet ] || log_of Pairvex-uninstall.log | grep -q "^Pairvex is uninstalled from " ||
         fail "the uninstall command returns when the uninstaller is done" "$(log_of Pairvex-uninstall.log)"
 }
 expect_log() {  # NAME LOG TEXT: a line of the log is TEXT
@@ -227,10 +228,17 @@ console_reaches() {
     tr -d '\r\n' <w.out | tr ';' '\n' | DIR=$1 awk '
         { sub(/\\$/, "") } $0 == "" { exit } tolower($0) == tolower(ENVIRON["DIR"]) { f = 1; exit } END { exit !f }'
 }
+# expect_not_found NAME: cmd answers that it knows no such command (Wine's
+# cmd: exit 9009, which reaches Linux as 49, and its line), not that it
+# failed otherwise.
 expect_not_found() {
     verdict >w.out
     local rc=$?
-    if [ "$rc" != 1 ] && ! grep -q larger w.out; then ok "$1"; else fail "$1" "exit $rc: $(cat w.out)"; fi
+    if [ "$rc" = 49 ] && cat w.out w.err | grep -q "^Can't recognize 'Pairvex a b /v' as an internal or external command"; then
+        ok "$1"
+    else
+        fail "$1" "exit $rc: $(cat w.out w.err)"
+    fi
 }
 expect_files() {  # NAME DIR PROGRAM-FROM: Pairvex.exe, README.txt, Uninstall.exe
     local d
@@ -411,6 +419,140 @@ for bad in 'C:\A;B\Pairvex' 'C:\%TEMP%\Pairvex'; do
     expect_no_key "/D=$bad: no entry" "$user_entry"
 done
 expect_gone "no folder made for them" 'C:\A;B'
+
+# ---- refused, or not changed, and nothing left behind -----------------------
+echo "== what the installer refuses, a running Pairvex, and nothing left behind"
+# /D= values that cannot take the install: exit 2, nothing made, nothing
+# recorded, the default folder untouched.  A file where the folder, or a
+# folder above it, would be; a relative folder; a drive's root; a name with
+# a character no name holds (which NSIS would drop, installing elsewhere);
+# a folder whose uninstaller would reach 260 characters (246 characters:
+# 245 is the longest).
+mkdir -p "$(unix_path 'C:\Taken')"
+printf 'x' >"$(unix_path 'C:\Taken')/file"
+long='C:\'
+while [ ${#long} -lt 246 ]; do long+='abcdefghijklmnopqrstuvwxy\'; done
+long=${long:0:245}x
+while IFS='|' read -r bad reason; do
+    install "/D=$bad"
+    expect_exit "/D=$(printf %.40s "$bad"): refused" 2 "$rc"
+    expect_log "/D=$(printf %.40s "$bad"): the log says why" Pairvex-setup.log "Nothing was installed: $bad $reason"
+    expect_no_key "/D=$(printf %.40s "$bad"): no entry" "$user_entry"
+done <<EOF
+C:\\|is the root of a drive or a share: Pairvex is installed in a folder of its own below it. Choose another folder.
+C:\\Taken\\file|cannot be made: a file stands at it or at a folder above it. Choose another folder.
+C:\\Taken\\file\\Pairvex|cannot be made: a file stands at it or at a folder above it. Choose another folder.
+relative\\Pairvex|is not a full path: write the drive and every folder (C:\\Tools\\Pairvex), or \\\\server\\share\\... Choose another folder.
+C:\\A*B\\Pairvex|is not a folder name Windows keeps as written: it holds a character such as < > : " / | ? *, an empty name, or a name that ends in a dot or a space. Choose another folder.
+$long|is too long: the uninstaller's path in it would reach 260 characters, which Windows cannot start. Choose a folder of 245 characters at most.
+EOF
+expect_gone "refused folders: nothing in the default folder" "$dir"
+expect_gone "refused folders: nothing made for the long one" "${long:0:28}"
+expect_gone "refused folders: nothing made for the one NSIS would clean" 'C:\AB'
+[ "$(ls -A "$(unix_path 'C:\Taken')")" = file ] && ok "refused folders: the file in the way untouched" ||
+    fail "refused folders: C:\\Taken" "$(ls -A "$(unix_path 'C:\Taken')")"
+rm -rf "$(unix_path 'C:\Taken')"
+
+# temp_files: what the user's temporary folder holds, but the logs.
+temp_files() { ls -A "$(unix_path "$local_temp")" | grep -v -x -e Pairvex-setup.log -e Pairvex-uninstall.log; }
+temp_before=$(temp_files)
+# A running Pairvex.exe: its paged help in a console of its own, which
+# waits for a key; it ends when the test ends it (taskkill).
+start_running() {  # DIR: Pairvex.exe of DIR runs, paging its help
+    rm -f running.txt
+    WINE=$wine32 timeout -k 5 600 "${run32[@]}" bash "$here/wine_console/run.sh" -d "$build/wine_console" \
+        -s 80x25 -o "$work/running.txt" -w 600000 "$(unix_path "$1")/Pairvex.exe" /? -- waitfor:More dump \
+        </dev/null >running.out 2>&1 &
+    running=$!
+    WAIT_SECONDS=120 wait_until grep -q -s -e '-- More' running.txt ||
+        fail "a running Pairvex.exe, paging its help" "$(cat running.txt running.out 2>&1 | tail -5)"
+}
+stop_running() {
+    wcon taskkill /f /im Pairvex.exe
+    wait $running
+}
+install
+expect_exit "install" 0 "$rc"
+d=$(unix_path "$dir")
+# The installed program, marked: an upgrade must replace it, or leave it.
+printf 'mark' >>"$d/Pairvex.exe"
+cp "$d/Pairvex.exe" marked.exe
+start_running "$dir"
+install
+expect_exit "upgrade while Pairvex.exe runs: nothing changed" 4 "$rc"
+expect_log "upgrade while Pairvex.exe runs: the log names the file" Pairvex-setup.log \
+    "Nothing was changed: $dir\\Pairvex.exe is in use: Pairvex may be running there (close it), or another program holds the file open. Run the installer again once it is closed."
+cmp -s marked.exe "$d/Pairvex.exe" && ok "upgrade while Pairvex.exe runs: the program as it was" ||
+    fail "upgrade while Pairvex.exe runs: the program changed"
+uninstall "$user_entry" quiet
+expect_exit "uninstall while Pairvex.exe runs: nothing uninstalled" 4 "$urc"
+expect_log "uninstall while Pairvex.exe runs: the log names the file" Pairvex-uninstall.log \
+    "Nothing was uninstalled: $dir\\Pairvex.exe is in use: Pairvex may be running there (close it), or another program holds the file open. Run the uninstaller again once it is closed."
+expect_value "uninstall while Pairvex.exe runs: the entry stays" "$user_entry" PathEntry REG_SZ "$dir"
+export_key "$user_env" env.reg
+[ "$(path_in env.reg)" = "REG_EXPAND_SZ $dir" ] && ok "uninstall while Pairvex.exe runs: the Path entry stays" ||
+    fail "uninstall while Pairvex.exe runs: Path" "$(path_in env.reg)"
+[ -f "$d/Uninstall.exe" ] && [ -f "$d/README.txt" ] && cmp -s marked.exe "$d/Pairvex.exe" &&
+    ok "uninstall while Pairvex.exe runs: the files stay" || fail "uninstall while Pairvex.exe runs: files" "$(ls -la "$d")"
+stop_running
+# Closed: the uninstall finishes the job.
+uninstall "$user_entry"
+expect_exit "uninstall once Pairvex.exe has ended" 0 "$urc"
+expect_gone "uninstall once Pairvex.exe has ended: the folder is gone" "$dir"
+expect_no_key "uninstall once Pairvex.exe has ended: the entry is gone" "$user_entry"
+# Nothing left in the temporary folder once the cleanup has ended.
+if WAIT_SECONDS=60 wait_until test "$(temp_files)" = "$temp_before"; then
+    ok "uninstall: nothing left in the temporary folder"
+else
+    fail "uninstall: the temporary folder" "$(diff <(echo "$temp_before") <(temp_files))"
+fi
+
+# The uninstaller run by hand (no _?=, as a double-click does): it hands
+# over to a copy of itself and returns at once; the folders the installer
+# made go all the same.
+install '/D=C:\P1\P2\Pairvex'
+expect_exit "install in C:\\P1\\P2\\Pairvex" 0 "$rc"
+w32 "$(unix_path 'C:\P1\P2\Pairvex')/Uninstall.exe" /S
+expect_exit "the uninstaller run by hand" 0 $?
+expect_gone "the uninstaller run by hand: C:\\P1, which the installer made, is gone" 'C:\P1'
+expect_no_key "the uninstaller run by hand: the entry is gone" "$user_entry"
+
+# The user edited the Path entry: it stays, and the log says so.
+install
+expect_exit "install" 0 "$rc"
+upper=$(tr '[:lower:]' '[:upper:]' <<<"$dir")
+set_path "$user_env" REG_EXPAND_SZ "C:\\Mine;$upper\\"
+uninstall "$user_entry"
+expect_exit "an edited Path entry: uninstall" 0 "$urc"
+expect_log "an edited Path entry: the log says it was left" Pairvex-uninstall.log \
+    "Path holds an entry that names $dir, edited since the install: it was left on Path."
+export_key "$user_env" env.reg
+[ "$(path_in env.reg)" = "REG_EXPAND_SZ C:\\Mine;$upper\\" ] && ok "an edited Path entry: left as the user wrote it" ||
+    fail "an edited Path entry" "$(path_in env.reg)"
+set_path "$user_env" none
+
+# Two installs at once: while one waits on its first page (a window, no
+# /S), a silent one is refused before it changes anything.  The first
+# holds the lock once its plugins' folder holds the System plugin, which
+# takes it.
+plugins_before=$(ls -d "$(unix_path "$local_temp")"/ns*.tmp 2>/dev/null)
+first_running() {
+    local f
+    for f in "$(unix_path "$local_temp")"/ns*.tmp/System.dll; do
+        [ -f "$f" ] && ! grep -q -x -F "${f%/System.dll}" <<<"$plugins_before" && return 0
+    done
+    return 1
+}
+timeout -k 5 600 "${run32[@]}" "$wine32" "$setup" </dev/null >first.out 2>&1 &
+first=$!
+WAIT_SECONDS=120 wait_until first_running || fail "an install waiting on its first page" "$(cat first.out)"
+install
+expect_exit "a second install at once: refused" 2 "$rc"
+expect_log "a second install at once: the log says why" Pairvex-setup.log \
+    "Nothing was installed: another install or uninstall of Pairvex is running. Run this again once it has ended."
+expect_gone "a second install at once: nothing installed" "$dir"
+wcon taskkill /f /im "$(basename "$setup")"
+wait $first
 
 # ---- the user's Path --------------------------------------------------------
 # path_row SCOPE NAME TYPE BEFORE CODE AFTER LATER FINAL: a row of a table

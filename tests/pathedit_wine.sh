@@ -125,7 +125,62 @@ removing an entry in another case|REG_SZ|C:\\A;c:\\users\\me\\appdata\\local\\pr
 removing an entry with a final backslash|REG_SZ|C:\\A;$dir\\|remove|$dir|1
 removing a quoted entry|REG_SZ|"$dir";C:\\A|remove|$dir|1
 removing from a value too long|REG_SZ|$(long_path_value 32768)|remove|$dir|3
+32767 characters without the folder: too long|REG_SZ|$(long_path_value 32767)|add|$dir|3
+32767 characters, the folder in them: present|REG_EXPAND_SZ|$(long_path_value $room);$dir|add|$dir|1
 EOF
+
+# Values of exactly the longest length, the folder in them: its entry
+# removed, the rest kept unit for unit.
+rest=$(long_path_value $room)
+for row in "REG_SZ|$rest;$dir" "REG_EXPAND_SZ|$dir;$rest"; do
+    IFS='|' read -r type value <<<"$row"
+    set_value "$root" "$key" "$type" "$value"
+    pathedit remove "$root" "$key" "$dir"
+    expect_exit "32767 characters, $type: remove" 0 $?
+    export_key "$root" "$key" after.reg
+    [ "$(value_in after.reg Path)" = "$type $rest" ] && ok "32767 characters, $type: the entry taken off" ||
+        fail "32767 characters, $type: after remove" "$(value_in after.reg Path | wc -c)"
+done
+
+# Values that Windows reads as plain strings though their bytes are not
+# the usual ones: an extra NUL at the end, no bytes at all.  The folder is
+# added, and removing it gives the value back as it was (a value of no
+# bytes comes back empty, with its terminator).
+while IFS='|' read -r name type value added after; do
+    set_value "$root" "$key" "$type" "$value"
+    export_key "$root" "$key" before.reg
+    pathedit add "$root" "$key" "$dir"
+    expect_exit "$name: add" 0 $?
+    export_key "$root" "$key" added.reg
+    [ "$(value_in added.reg Path)" = "$added" ] && ok "$name: the folder added" ||
+        fail "$name: after add" "$(value_in added.reg Path)"
+    pathedit remove "$root" "$key" "$dir"
+    expect_exit "$name: remove" 0 $?
+    export_key "$root" "$key" after.reg
+    if [ "$after" = same ]; then
+        cmp -s before.reg after.reg && ok "$name: as before, byte for byte" ||
+            fail "$name: after remove" "$(value_in after.reg Path)"
+    else
+        [ "$(value_in after.reg Path)" = "$after" ] && ok "$name: after remove" ||
+            fail "$name: after remove" "$(value_in after.reg Path)"
+    fi
+done <<EOF
+an extra NUL at the end|REG_EXPAND_SZ+NUL|C:\\A;%SystemRoot%\\B\\0|REG_EXPAND_SZ C:\\A;%SystemRoot%\\B;$dir\\0|same
+a REG_SZ of no bytes|REG_SZ+BARE||REG_SZ $dir|REG_SZ 
+EOF
+
+# find: whether an entry names the folder, as add asks.
+while IFS='|' read -r name value code; do
+    set_value "$root" "$key" REG_EXPAND_SZ "$value"
+    pathedit find "$root" "$key" "$dir"
+    expect_exit "find: $name" "$code" $?
+done <<EOF
+as written|C:\\A;$dir|0
+in capitals with a final backslash|C:\\A;$(tr '[:lower:]' '[:upper:]' <<<"$dir")\\|0
+absent|C:\\A;$dir\\Other|1
+EOF
+pathedit find "$root" "Software\\Pairvex tests\\Nowhere" "$dir"
+expect_exit "find: a key that is not there" 1 $?
 
 # The longest the folder fits after: added.
 value=$(long_path_value "$room")

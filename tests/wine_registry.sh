@@ -4,9 +4,11 @@
 #
 # reg_file KEY NAME TYPE VALUE: on standard output, the file (UTF-16) that
 #   reg import reads to set the value.  TYPE is REG_SZ, REG_EXPAND_SZ,
-#   REG_SZ+NUL or REG_MULTI_SZ; in the last two, "\0" in VALUE is a NUL,
-#   which makes a REG_SZ that is not one plain string, and separates the
-#   strings of a REG_MULTI_SZ.  KEY starts with HKCU or HKLM.
+#   REG_SZ+NUL, REG_EXPAND_SZ+NUL or REG_MULTI_SZ; in the last three, "\0"
+#   in VALUE is a NUL, which makes a REG_SZ that is not one plain string,
+#   or one with an extra NUL at its end, and separates the strings of a
+#   REG_MULTI_SZ.  REG_SZ+BARE is a REG_SZ without its terminator: of no
+#   bytes at all when VALUE is empty.  KEY starts with HKCU or HKLM.
 # long_path_value N: N characters of Path entries with references
 #   (%SystemRoot%, %USERPROFILE%) and spaces, without a separator at the end.
 # value_in FILE NAME: the value as reg export wrote it to FILE, "TYPE VALUE"
@@ -18,8 +20,9 @@ reg_file() {
     printf '%s' "$4" | KEY=$key NAME=$2 TYPE=$3 perl -MEncode -e '
         local $/; my $s = <STDIN>;
         $s =~ s/\\0/\0/g if $ENV{TYPE} =~ /NUL|MULTI/;
-        my %hex = (REG_SZ => 1, "REG_SZ+NUL" => 1, REG_EXPAND_SZ => 2, REG_MULTI_SZ => 7);
-        $s .= "\0";
+        my %hex = (REG_SZ => 1, "REG_SZ+NUL" => 1, "REG_SZ+BARE" => 1, REG_EXPAND_SZ => 2,
+                   "REG_EXPAND_SZ+NUL" => 2, REG_MULTI_SZ => 7);
+        $s .= "\0" if $ENV{TYPE} ne "REG_SZ+BARE";
         $s .= "\0" if $ENV{TYPE} eq "REG_MULTI_SZ";
         my $bytes = encode("UTF-16LE", decode("UTF-8", $s));
         my $text = "Windows Registry Editor Version 5.00\r\n\r\n[$ENV{KEY}]\r\n\"$ENV{NAME}\"=hex($hex{$ENV{TYPE}}):"
