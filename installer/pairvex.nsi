@@ -9,8 +9,9 @@
 ; folder.  A second install goes over the first, in its folder; one into
 ; another folder of the same scope is refused, as is a folder that the
 ; other scope holds, a folder that cannot be one entry of Path, and a
-; folder that holds a file of ours by name that is not ours.  A refused
-; install changes nothing and ends with exit code 2.
+; folder that holds a file of ours by name that is not ours, and an
+; install for all users while Pairvex's MSI is installed (msi_present.nsh).
+; A refused install changes nothing and ends with exit code 2.
 ;
 ; Only what the installer added is taken away: its three files by name,
 ; the folders it made when they are empty, its entry of the installed
@@ -21,7 +22,8 @@
 ; one writes it to %TEMP%\Pairvex-setup.log.
 ;
 ; makensis -DVERSION=1.00 -DFILE_VERSION=1.0.0.0 -DPUBLISHER=... -DSTAGE=DIR
-;          -DPATHEDIT=pathedit.exe -DOUTFILE=Pairvex-1.00-setup.exe pairvex.nsi
+;          -DPATHEDIT=pathedit.exe -DMSI_UPGRADE_CODE=GUID -DOUTFILE=Pairvex-1.00-setup.exe
+;          pairvex.nsi
 ; STAGE holds x86\ and x64\, each with Pairvex.exe and README.txt; PATHEDIT
 ; is the 32-bit pathedit.exe.
 
@@ -36,6 +38,7 @@ SetCompressor /SOLID lzma
 !include x64.nsh
 !include MUI2.nsh
 !include "${__FILEDIR__}\path.nsh"
+!include "${__FILEDIR__}\msi_present.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Pairvex"
 !define USER_ENV_KEY "Environment"
@@ -143,6 +146,7 @@ Function .onInit
     ${EndIf}
   ${EndIf}
   !insertmacro SET_SCOPE $AllUsers
+  !insertmacro REFUSE_BESIDE_MSI
   ; /D= sets INSTDIR before this; otherwise the folder of an earlier
   ; install of the scope, so that this one replaces it, or the default.
   ${If} $INSTDIR == ""
