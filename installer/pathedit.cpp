@@ -225,15 +225,15 @@ int WriteRecord(HKEY root, const wchar_t *record_key, const wchar_t *entry, bool
 int RecordAdd(HKEY root, HKEY key, const wchar_t *folder, const wchar_t *record_key)
 {
     static wchar_t entry[kPathMaxUnits + 1];
-    size_t length = wcslen(folder);
-    if (length > kPathMaxUnits)
+    const size_t folder_length = wcslen(folder);
+    if (folder_length > kPathMaxUnits)
         return kExitTooLong;
-    wcscpy(entry, folder);
-    // "C:\" keeps its backslash: "C:" names the drive's current folder.
-    if (length > 1 && entry[length - 1] == L'\\' && entry[length - 2] != L':')
-        entry[--length] = L'\0';
+    const int32_t length =
+        PathEntryLength(reinterpret_cast<const char16_t *>(folder), static_cast<int32_t>(folder_length));
     if (length == 0)
         return Usage();
+    CopyMemory(entry, folder, static_cast<size_t>(length) * sizeof(wchar_t));
+    entry[length] = L'\0';
     const int status = Add(key, entry);
     if (status == kExitUnchanged)
         return kExitDone;
