@@ -429,8 +429,10 @@ mkdir -p "$(unix_path "$roll")/Pairvex.exe"
 export_key "$env_key" before.reg
 msi /i "$winwork\\x64.msi" "INSTALLDIR=$roll"
 expect_exit "a folder where Pairvex.exe goes: the install fails" 1603 "$mrc"
-log_lines | grep -q '^Action start .*: AddFolderToPath\.$' && ok "the folder had been added to Path" ||
-    fail "the failure came before Path was changed" "$(log_lines | grep -m5 'Action start')"
+# Wine's log names a deferred action twice: when it is scheduled, and when
+# it runs.
+[ "$(log_lines | grep -c '^Action start .*: AddFolderToPath\.$')" = 2 ] && ok "the folder had been added to Path" ||
+    fail "the failure came before Path was changed" "$(log_lines | grep 'Action start')"
 export_key "$env_key" env.reg
 expect_same "rolled back: Path byte for byte as before" before.reg env.reg
 expect_no_key "rolled back: no record" "$record_key"
@@ -463,9 +465,17 @@ else
 
     msi /i "$winwork\\x64.msi"
     expect_exit "the MSI" 0 "$mrc"
-    wine_try "${run32[@]}" "$wine32" "$setup" /S /ALLUSERS
+    # In a folder of its own, where nothing else would refuse it.
+    wcon cmd /c 'echo %TEMP%'
+    setup_log=$(unix_path "$(tr -d '\r\n' <w.out)\\Pairvex-setup.log")
+    wine_try "${run32[@]}" "$wine32" "$setup" /S /ALLUSERS '/D=C:\Other\Pairvex'
     expect_exit "the setup program for all users beside it: refused" 2 $?
+    iconv -f UTF-16 -t UTF-8 "$setup_log" 2>/dev/null | tr -d '\r' |
+        grep -q "^Pairvex is installed for all users by its Windows Installer package (product $code64)\. " &&
+        ok "refused: the setup program's log names the MSI" ||
+        fail "refused: the setup program's log" "$(iconv -f UTF-16 -t UTF-8 "$setup_log" 2>&1)"
     expect_no_key "refused: the setup program's entry is not there" "$uninstall_key\\Pairvex"
+    expect_gone "refused: nothing in the setup program's folder" 'C:\Other\Pairvex'
     expect_files "refused: the MSI's files as they were" "$dir" x64
     msi /x "$code64"
     expect_exit "the MSI's uninstall" 0 "$mrc"
