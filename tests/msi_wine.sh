@@ -413,6 +413,7 @@ no Path value|none||REG_EXPAND_SZ $dir|0
 short, REG_SZ|REG_SZ|C:\\Windows\\system32;C:\\Windows|+|0
 4,096 characters, REG_EXPAND_SZ|REG_EXPAND_SZ|$(long_path_value 4096)|+|0
 32,000 characters, REG_SZ|REG_SZ|$(long_path_value 32000)|+|0
+the folder there already, as the package writes it|REG_SZ|C:\\A;$dir;C:\\B|=|0
 the folder there already, spelt otherwise|REG_SZ|C:\\A;c:\\program files\\PAIRVEX\\;C:\\B|=|0
 the folder there already, through a reference|REG_EXPAND_SZ|%ProgramFiles%\\Pairvex;C:\\B|=|0
 the longest the folder fits after|REG_SZ|$(long_path_value "$room")|+|0
