@@ -27,6 +27,10 @@ if(WIN32)
   # x86-64 build's (PAIRVEX_WIN64_BUILD), each stripped as in its zip, and
   # the 32-bit build's pathedit.exe, stripped too, which edits Path.
   #   cmake --build build/win32 --target installer
+  # The MSIs' UpgradeCode, the same for every version and both
+  # architectures (cmake/windows_msi.cmake); the installer refuses to
+  # install for all users beside an MSI of it.
+  set(PAIRVEX_UPGRADE_CODE 6C80FF13-5AC0-4A93-9B7E-FE7A5C81951C)
   if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(PAIRVEX_WIN64_BUILD "" CACHE PATH "The x86-64 build whose program the installer carries")
     find_program(MAKENSIS makensis)
@@ -46,12 +50,15 @@ if(WIN32)
         COMMAND ${CMAKE_STRIP} -o ${stage}/pathedit.exe $<TARGET_FILE:pathedit>
         COMMAND ${MAKENSIS} -V2 -WX -DVERSION=${PAIRVEX_SHORT_VERSION} -DFILE_VERSION=${PROJECT_VERSION}.0
           -DPUBLISHER=${CPACK_PACKAGE_VENDOR} -DSTAGE=${stage} -DPATHEDIT=${stage}/pathedit.exe
-          -DOUTFILE=${setup} ${CMAKE_SOURCE_DIR}/installer/pairvex.nsi
+          -DMSI_UPGRADE_CODE=${PAIRVEX_UPGRADE_CODE} -DOUTFILE=${setup} ${CMAKE_SOURCE_DIR}/installer/pairvex.nsi
         DEPENDS pairvex pathedit ${PAIRVEX_WIN64_BUILD}/Pairvex.exe ${CMAKE_BINARY_DIR}/README.txt
           ${CMAKE_SOURCE_DIR}/installer/pairvex.nsi ${CMAKE_SOURCE_DIR}/installer/path.nsh
+          ${CMAKE_SOURCE_DIR}/installer/msi_present.nsh
         VERBATIM)
       add_custom_target(installer DEPENDS ${setup})
     endif()
+    set(SETUP ${setup})
+    include(${CMAKE_CURRENT_LIST_DIR}/windows_msi.cmake)
   endif()
 else()
   install(TARGETS pairvex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -1,8 +1,9 @@
 # Writes OUTPUT as sha256sum writes it ("HASH  NAME" lines, which
 # sha256sum -c reads): the checksums of DEB, RPM and TARBALL, files of the
-# current folder.
+# current folder; or of FILES, names separated by spaces.
 set(lines "")
-foreach(name ${DEB} ${RPM} ${TARBALL})
+separate_arguments(FILES)
+foreach(name ${DEB} ${RPM} ${TARBALL} ${FILES})
   if(NOT EXISTS ${name})
     message(FATAL_ERROR "no ${name} to list in ${OUTPUT}")
   endif()

@@ -12,7 +12,8 @@
 ; folder that holds a file of ours by name that is not ours, a folder whose
 ; name Windows does not keep as written or that is too long for the
 ; uninstaller to start from (installer/install_folder.h), and a run while
-; another install or uninstall runs.  A refused install changes nothing
+; another install or uninstall runs, and an install for all users while
+; Pairvex's MSI is installed (msi_present.nsh).  A refused install changes nothing
 ; and ends with exit code 2.  Every check is made before anything changes:
 ; a file of ours that is in use (a running Pairvex.exe) changes nothing
 ; either, and ends with 4; a file that cannot be written after the checks
@@ -32,7 +33,8 @@
 ; one writes it to %TEMP%\Pairvex-setup.log.
 ;
 ; makensis -DVERSION=1.00 -DFILE_VERSION=1.0.0.0 -DPUBLISHER=... -DSTAGE=DIR
-;          -DPATHEDIT=pathedit.exe -DOUTFILE=Pairvex-1.00-setup.exe pairvex.nsi
+;          -DPATHEDIT=pathedit.exe -DMSI_UPGRADE_CODE=GUID -DOUTFILE=Pairvex-1.00-setup.exe
+;          pairvex.nsi
 ; STAGE holds x86\ and x64\, each with Pairvex.exe and README.txt; PATHEDIT
 ; is the 32-bit pathedit.exe.
 
@@ -47,6 +49,7 @@ SetCompressor /SOLID lzma
 !include x64.nsh
 !include MUI2.nsh
 !include "${__FILEDIR__}\path.nsh"
+!include "${__FILEDIR__}\msi_present.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Pairvex"
 !define USER_ENV_KEY "Environment"
@@ -205,6 +208,7 @@ Function .onInit
     ${EndIf}
   ${EndIf}
   !insertmacro SET_SCOPE $AllUsers
+  !insertmacro REFUSE_BESIDE_MSI
   ; /D= sets INSTDIR before this; otherwise the folder of an earlier
   ; install of the scope, so that this one replaces it, or the default.
   ${If} $INSTDIR == ""

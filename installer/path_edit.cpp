@@ -114,3 +114,10 @@ bool RemovePathEntry(const char16_t *value, int32_t length, const char16_t *entr
     *out_length = length - (cut_end - cut_start);
     return true;
 }
+
+int32_t PathEntryLength(const char16_t *folder, int32_t length)
+{
+    if (length < 2 || folder[length - 1] != u'\\' || folder[length - 2] == u':')
+        return length;
+    return length - 1;
+}

@@ -51,4 +51,10 @@ PathAddResult AddPathEntry(const char16_t *value, int32_t length, const char16_t
 bool RemovePathEntry(const char16_t *value, int32_t length, const char16_t *entry, int32_t entry_length,
                      char16_t *out, int32_t *out_length);
 
+// The length of the Path entry that names folder (length units) as Windows
+// writes one: without a final backslash, which the Windows Installer's
+// folders end in, but a drive's root such as "C:\" and a lone "\" keep
+// theirs ("C:" names the drive's current folder).
+int32_t PathEntryLength(const char16_t *folder, int32_t length);
+
 #endif

@@ -267,4 +267,23 @@ TEST(PathEdit, EntryNamesFolder)
     }
 }
 
+TEST(PathEdit, EntryLength)
+{
+    const struct {
+        std::u16string folder;
+        int32_t length;
+    } cases[] = {
+        {u"C:\\Program Files\\Pairvex\\", 24},
+        {u"C:\\Tools", 8},
+        {u"C:\\", 3},
+        {u"\\", 1},
+        {u"", 0},
+        {u"C:\\A\\\\", 5},
+        {u"\\\\server\\share\\", 14},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PathEntryLength(c.folder.data(), static_cast<int32_t>(c.folder.size())), c.length)
+            << Narrow(c.folder);
+}
+
 }  // namespace

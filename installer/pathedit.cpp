@@ -21,6 +21,13 @@
 //                                          the folders above it up to TOP, each
 //                                          only when it is empty; /READY=EVENT:
 //                                          sets the named event once PID is watched
+//   pathedit.exe record-add ROOT KEY FOLDER RECORD-KEY
+//                                          adds FOLDER (a final \ dropped) unless
+//                                          an entry names it, and records what it
+//                                          added in ROOT\RECORD-KEY
+//   pathedit.exe record-remove ROOT KEY RECORD-KEY
+//                                          removes the entry recorded there, and
+//                                          the record
 // ROOT is HKCU or HKLM, KEY the key that holds the Path value.  The value
 // keeps its type (REG_SZ or REG_EXPAND_SZ) and the NULs after its text (a
 // value of no bytes, or one with an extra NUL, is read as Windows reads
@@ -50,6 +57,10 @@
 //      260 characters; 15 a file stands at FOLDER or at a folder above it
 //   in-use: 20 the file named on standard output (the first) is held open
 //      by another program, a running Pairvex.exe say, or is read-only
+// record-add and record-remove end with 0 for every outcome that leaves
+// Path as it should be (added, present, or no entry to remove: the record
+// says what was done), so that the Windows Installer, which fails a
+// custom action on any other code, runs them as they are.
 #include "installer/path_edit.h"
 #include "installer/pathedit.h"
 
@@ -234,14 +245,153 @@ int Find(HKEY key, const wchar_t *folder)
     return result == kPathPresent ? kExitDone : kExitUnchanged;
 }
 
+int Usage();
+
+// The record of record-add, for record-remove: the entry as added, and
+// whether the Path value was made for it (and so goes with it).
+const wchar_t kRecordEntry[] = L"PathEntry";
+const wchar_t kRecordValueCreated[] = L"PathValueCreated";
+
+// Writes the record of an added entry into root\record_key (64-bit view).
+int WriteRecord(HKEY root, const wchar_t *record_key, const wchar_t *entry, bool value_created)
+{
+    HKEY key;
+    LONG error = RegCreateKeyExW(root, record_key, 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr,
+                                 &key, nullptr);
+    if (error != ERROR_SUCCESS)
+        return Fail(record_key, error);
+    const DWORD created = value_created ? 1 : 0;
+    error = RegSetValueExW(key, kRecordEntry, 0, REG_SZ, reinterpret_cast<const BYTE *>(entry),
+                           static_cast<DWORD>(wcslen(entry) + 1) * sizeof(wchar_t));
+    if (error == ERROR_SUCCESS)
+        error = RegSetValueExW(key, kRecordValueCreated, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&created),
+                               sizeof created);
+    RegCloseKey(key);
+    return error == ERROR_SUCCESS ? kExitDone : Fail(L"writing the record", error);
+}
+
+// Adds folder, its final backslash dropped (the Windows Installer's folders
+// end in one; Path's entries do not), unless an entry names it; records
+// the entry only when it added it.  A record that cannot be written takes
+// the entry off again.
+int RecordAdd(HKEY root, HKEY key, const wchar_t *folder, const wchar_t *record_key)
+{
+    static wchar_t entry[kPathMaxUnits + 1];
+    const size_t folder_length = wcslen(folder);
+    if (folder_length > kPathMaxUnits)
+        return kExitTooLong;
+    const int32_t length =
+        PathEntryLength(reinterpret_cast<const char16_t *>(folder), static_cast<int32_t>(folder_length));
+    if (length == 0)
+        return Usage();
+    CopyMemory(entry, folder, static_cast<size_t>(length) * sizeof(wchar_t));
+    entry[length] = L'\0';
+    const int status = Add(key, entry);
+    if (status == kExitUnchanged)
+        return kExitDone;
+    if (status != kExitDone && status != kExitAddedNewValue)
+        return status;
+    const bool value_created = status == kExitAddedNewValue;
+    const int recorded = WriteRecord(root, record_key, entry, value_created);
+    if (recorded != kExitDone) {
+        Remove(key, entry, value_created);
+        return recorded;
+    }
+    return kExitDone;
+}
+
+// Removes the entry recorded in root\record_key, exactly as written (the
+// value too when the record says it was made for the entry and nothing
+// else is left), then the record, and its key once empty.  No record, or
+// an entry the user has changed since: nothing to take off.  A Path that
+// cannot be edited keeps the record.
+int RecordRemove(HKEY root, HKEY key, const wchar_t *record_key)
+{
+    HKEY record;
+    LONG error = RegOpenKeyExW(root, record_key, 0, KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_WOW64_64KEY, &record);
+    if (error == ERROR_FILE_NOT_FOUND)
+        return kExitDone;
+    if (error != ERROR_SUCCESS)
+        return Fail(record_key, error);
+    static wchar_t entry[kPathMaxUnits + 1];
+    DWORD type = 0;
+    DWORD bytes = sizeof entry - sizeof(wchar_t);
+    error = RegQueryValueExW(record, kRecordEntry, nullptr, &type, reinterpret_cast<BYTE *>(entry), &bytes);
+    if (error == ERROR_FILE_NOT_FOUND) {
+        RegCloseKey(record);
+        return kExitDone;
+    }
+    if (error != ERROR_SUCCESS || type != REG_SZ) {
+        RegCloseKey(record);
+        return Fail(L"reading the record", error);
+    }
+    entry[bytes / sizeof(wchar_t)] = L'\0';
+    DWORD created = 0;
+    bytes = sizeof created;
+    if (RegQueryValueExW(record, kRecordValueCreated, nullptr, &type, reinterpret_cast<BYTE *>(&created), &bytes) !=
+            ERROR_SUCCESS ||
+        type != REG_DWORD)
+        created = 0;
+    int status = kExitDone;
+    if (entry[0] != L'\0')
+        status = Remove(key, entry, created == 1);
+    if (status != kExitDone && status != kExitUnchanged) {
+        RegCloseKey(record);
+        return status;
+    }
+    RegDeleteValueW(record, kRecordEntry);
+    RegDeleteValueW(record, kRecordValueCreated);
+    DWORD subkeys = 1;
+    DWORD values = 1;
+    RegQueryInfoKeyW(record, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
+                     nullptr, nullptr);
+    RegCloseKey(record);
+    if (subkeys == 0 && values == 0)
+        RegDeleteKeyExW(root, record_key, KEY_WOW64_64KEY, 0);
+    return kExitDone;
+}
+
 int Usage()
 {
     fwprintf(stderr, L"usage: pathedit.exe add|remove|find HKCU|HKLM KEY FOLDER [/DELETE-EMPTY]\n"
                      L"       pathedit.exe check-folder FOLDER\n"
                      L"       pathedit.exe in-use FOLDER NAME...\n"
-                     L"       pathedit.exe cleanup PID FOLDER [TOP] [/IF-EXIT=CODES] [/READY=EVENT]\n");
+                     L"       pathedit.exe cleanup PID FOLDER [TOP] [/IF-EXIT=CODES] [/READY=EVENT]\n"
+                     L"       pathedit.exe record-add HKCU|HKLM KEY FOLDER RECORD-KEY\n"
+                     L"       pathedit.exe record-remove HKCU|HKLM KEY RECORD-KEY\n");
     return kExitFailed;
 }
+
+// record-add and record-remove: ROOT's Path in KEY (made by record-add
+// when there is none), and the record in ROOT\RECORD-KEY, both in the
+// 64-bit view.
+int RunRecorded(bool add, const wchar_t *root_name, const wchar_t *env_key, const wchar_t *folder,
+                const wchar_t *record_key)
+{
+    HKEY root;
+    if (_wcsicmp(root_name, L"HKCU") == 0)
+        root = HKEY_CURRENT_USER;
+    else if (_wcsicmp(root_name, L"HKLM") == 0)
+        root = HKEY_LOCAL_MACHINE;
+    else
+        return Usage();
+    if (env_key[0] == L'\0' || record_key[0] == L'\0')
+        return Usage();
+    HKEY key;
+    LONG error;
+    if (add) {
+        error = RegCreateKeyExW(root, env_key, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_WOW64_64KEY,
+                                nullptr, &key, nullptr);
+    } else {
+        error = RegOpenKeyExW(root, env_key, 0, KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_WOW64_64KEY, &key);
+    }
+    if (error != ERROR_SUCCESS)
+        return Fail(env_key, error);
+    const int status = add ? RecordAdd(root, key, folder, record_key) : RecordRemove(root, key, record_key);
+    RegCloseKey(key);
+    return status;
+}
+
 
 }  // namespace
 
@@ -253,6 +403,10 @@ int wmain(int argc, wchar_t **argv)
         return argc == 3 ? CheckFolderCommand(argv[2]) : Usage();
     if (argc >= 2 && _wcsicmp(argv[1], L"in-use") == 0)
         return argc >= 4 ? InUseCommand(argv[2], argv + 3, argc - 3) : Usage();
+    if (argc == 6 && _wcsicmp(argv[1], L"record-add") == 0)
+        return RunRecorded(true, argv[2], argv[3], argv[4], argv[5]);
+    if (argc == 5 && _wcsicmp(argv[1], L"record-remove") == 0)
+        return RunRecorded(false, argv[2], argv[3], L"", argv[4]);
     if (argc < 5 || argc > 6 || argv[4][0] == L'\0')
         return Usage();
     const bool add = _wcsicmp(argv[1], L"add") == 0;

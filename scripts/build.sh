@@ -4,7 +4,9 @@
 # build/win64/Pairvex.exe) and the Linux program for arm64
 # (build/arm64/pairvex), with their tests; or only the builds named.  With
 # both Windows builds, the installer of both programs too
-# (build/win32/Pairvex-VERSION-setup.exe).  Each Linux build makes its
+# (build/win32/Pairvex-VERSION-setup.exe), and the Windows Installer
+# packages (build/win32/Pairvex-VERSION-x64.msi and -x86.msi), with
+# SHA256SUMS of the three.  Each Linux build makes its
 # packages too: the .deb, the RPM and the static tarball, with SHA256SUMS
 # (cmake/linux_packages.cmake).
 # scripts/install_deps.sh installs what it needs.
@@ -23,7 +25,11 @@ for tool in cmake make; do
 done
 installer=0
 [[ " ${builds[*]} " == *" win32 "* && " ${builds[*]} " == *" win64 "* ]] && installer=1
-[ $installer = 0 ] || command -v makensis >/dev/null || missing+=(makensis)
+if [ $installer = 1 ]; then
+    for tool in makensis wixl msibuild msiinfo; do
+        command -v "$tool" >/dev/null || missing+=("$tool")
+    done
+fi
 for b in "${builds[@]}"; do
     [ -n "${tools[$b]:-}" ] || { echo "build.sh: no build called $b" >&2; exit 1; }
     command -v "${tools[$b]}" >/dev/null || missing+=("${tools[$b]}")
@@ -49,4 +55,5 @@ for b in "${builds[@]}"; do
 done
 if [ $installer = 1 ]; then
     cmake --build build/win32 --target installer >/dev/null
+    cmake --build build/win32 --target msi >/dev/null
 fi

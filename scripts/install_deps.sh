@@ -9,7 +9,7 @@ packages=(cmake g++ make googletest
           g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386
           tmux util-linux clang libclang-rt-14-dev clang-tidy cppcheck groff-base man-db
           lintian dpkg-dev libxml2-utils bash-completion g++-aarch64-linux-gnu qemu-user-static nsis
-          rpm rpmlint cpio strace "$@")
+          rpm rpmlint cpio strace wixl msitools "$@")
 missing=()
 for p in "${packages[@]}"; do
     # Installed, not merely known (a removed package may leave its

@@ -6,7 +6,8 @@
 # rendered and its bash completion driven from there, and lintian reads
 # it; each zip holds Pairvex.exe and a README with CRLF line ends.  The
 # Windows installer, made in the 32-bit build, is installed and uninstalled
-# under Wine in prefixes of its own (tests/installer_wine.sh).
+# under Wine in prefixes of its own (tests/installer_wine.sh); so are the
+# Windows Installer packages, made there too (tests/msi_wine.sh).
 #   tests/packages.sh BUILD-LINUX BUILD-ARM64 BUILD-WIN32 BUILD-WIN64
 # PAIRVEX_RUN_WIN32=0: the machine cannot run 32-bit programs, so the
 # 32-bit zip's program is checked but not run (and says so).
@@ -21,7 +22,7 @@ work=$(mktemp -d /tmp/pairvex-pkg-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 rm -f "$linux"/pairvex_*.deb "$arm64"/pairvex_*.deb "$win32"/Pairvex-*.zip "$win64"/Pairvex-*.zip \
-    "$win32"/Pairvex-*-setup.exe
+    "$win32"/Pairvex-*-setup.exe "$win32"/Pairvex-*.msi "$win32"/SHA256SUMS
 # The Linux builds' packages target makes the .debs, with the RPMs and the
 # static tarballs, which tests/linux_packages.sh checks as it makes them.
 bash "$here/linux_packages.sh" "$here/../README.md" "$linux" "$arm64" | sed 's/^/  linux packages: /'
@@ -29,8 +30,9 @@ bash "$here/linux_packages.sh" "$here/../README.md" "$linux" "$arm64" | sed 's/^
 (cd "$win32" && cpack -G ZIP >/dev/null) || fail "cpack ZIP (win32)"
 (cd "$win64" && cpack -G ZIP >/dev/null) || fail "cpack ZIP (win64)"
 cmake --build "$win32" --target installer >/dev/null || fail "the installer (win32 build)"
+cmake --build "$win32" --target msi >/dev/null || fail "the MSIs (win32 build)"
 ls -l "$linux"/pairvex_*.deb "$arm64"/pairvex_*.deb "$win32"/Pairvex-*.zip "$win64"/Pairvex-*.zip \
-    "$win32"/Pairvex-*-setup.exe |
+    "$win32"/Pairvex-*-setup.exe "$win32"/Pairvex-*.msi |
     awk '{print "     " $5 " bytes  " $9}'
 
 # ---- the Debian packages ----------------------------------------------------
@@ -97,4 +99,12 @@ case ${PIPESTATUS[0]} in
     77) ;;
     *) fail "the installer under Wine" ;;
 esac
+(cd "$win32" && sha256sum -c --quiet SHA256SUMS) && ok "the Windows packages' SHA256SUMS" ||
+    fail "the Windows packages' SHA256SUMS"
+[ "$(wc -l <"$win32/SHA256SUMS")" = 3 ] && ok "SHA256SUMS lists the installer and both MSIs" ||
+    fail "SHA256SUMS" "$(cat "$win32/SHA256SUMS")"
+
+# ---- the Windows Installer packages -----------------------------------------
+bash "$here/msi_wine.sh" "$win32" | sed 's/^/  msi: /'
+[ "${PIPESTATUS[0]}" = 0 ] && ok "the MSIs under Wine" || fail "the MSIs under Wine"
 finish

@@ -6,7 +6,8 @@
 # a value that names the folder already, whatever its length, left alone;
 # one too long for the folder, or not one plain string, left alone with
 # its exit code; no value (made, then deleted), an empty one (kept empty);
-# and only the entry exactly as written taken away.  The keys are test
+# and only the entry exactly as written taken away; record-add and
+# record-remove, which record the entry added and take off only that.  The keys are test
 # keys of their own (HKCU\Software\Pairvex tests, HKLM\SYSTEM\Pairvex
 # tests), deleted at the end.
 #   tests/pathedit_wine.sh pathedit.exe
@@ -190,5 +191,46 @@ expect_exit "the longest the folder fits after ($room characters)" 0 $?
 export_key "$root" "$key" added.reg
 [ "$(value_in added.reg Path)" = "REG_SZ $value;$dir" ] && ok "32,767 characters with the folder" ||
     fail "the longest" "$(value_in added.reg Path | wc -c)"
+
+# record-add and record-remove, as the MSI's custom actions run them: the
+# entry recorded only when added, its final backslash dropped, exit 0 for
+# every outcome that leaves Path as it should be.
+record='Software\Pairvex tests\Record'
+record_values() {  # the record's values, "ENTRY|CREATED", or "none"
+    run reg query "HKCU\\$record" /v PathEntry || { echo none; return; }
+    local entry created
+    entry=$(tr -d '\r' <w.out | sed -n 's/^    PathEntry    REG_SZ    //p')
+    run reg query "HKCU\\$record" /v PathValueCreated
+    created=$(tr -d '\r' <w.out | sed -n 's/^    PathValueCreated    REG_DWORD    //p')
+    echo "$entry|$created"
+}
+while IFS='|' read -r name type value want_path want_record; do
+    set_value "$root" "$key" "$type" "$value"
+    export_key "$root" "$key" before.reg
+    pathedit record-add "$root" "$key" "$dir\\" "$record"
+    expect_exit "record-add, $name" 0 $?
+    export_key "$root" "$key" added.reg
+    [ "$want_path" = + ] && want_path="$type $value;$dir"
+    [ "$want_path" = = ] && want_path=$(value_in before.reg Path)
+    [ "$(value_in added.reg Path)" = "$want_path" ] && ok "record-add, $name: Path" ||
+        fail "record-add, $name: Path" "$(value_in added.reg Path | head -c 200)"
+    [ "$(record_values)" = "$want_record" ] && ok "record-add, $name: the record" ||
+        fail "record-add, $name: the record" "$(record_values) (want $want_record)"
+    pathedit record-remove "$root" "$key" "$record"
+    expect_exit "record-remove, $name" 0 $?
+    export_key "$root" "$key" after.reg
+    cmp -s before.reg after.reg && ok "record-remove, $name: byte for byte" ||
+        fail "record-remove, $name: changed" "$(value_in after.reg Path | head -c 200)"
+    run reg query "HKCU\\$record"
+    [ $? != 0 ] && ok "record-remove, $name: no record left" || fail "record-remove, $name: a record left"
+done <<EOF
+a short value|REG_SZ|C:\\A;C:\\B|+|$dir|0x0
+no value|none||REG_EXPAND_SZ $dir|$dir|0x1
+the folder there already, with a final backslash|REG_EXPAND_SZ|C:\\A;$dir\\|=|none
+EOF
+# Too long: refused, with its exit code.
+set_value "$root" "$key" REG_SZ "$(long_path_value $((room + 1)))"
+pathedit record-add "$root" "$key" "$dir" "$record"
+expect_exit "record-add, too long for the folder" 3 $?
 
 finish pathedit_wine
