@@ -2,7 +2,8 @@
 # scripts/build.sh with each choice of builds: it succeeds and configures,
 # builds and packs exactly what the README says, each build in its own
 # folder with its own toolchain, the Linux packages in each Linux build,
-# and the Windows installer only with both Windows builds, after both.
+# and the Windows installer and the MSIs only with both Windows builds,
+# after both.
 # cmake and the compilers are stand-ins that note how they were called,
 # so nothing is built and no build folder is touched.
 #   tests/build_script.sh SOURCE-DIR
@@ -34,7 +35,7 @@ echo "$mode $dir${toolchain:+ $toolchain}${target:+ --target $target}" >>"$CALLS
 SHIM
 chmod +x "$work/bin/cmake"
 for tool in make g++ i686-w64-mingw32-g++-posix x86_64-w64-mingw32-g++-posix aarch64-linux-gnu-g++ \
-    makensis rpmbuild; do
+    makensis wixl msibuild msiinfo rpmbuild; do
     printf '#!/bin/sh\nexit 0\n' >"$work/bin/$tool"
     chmod +x "$work/bin/$tool"
 done
@@ -44,9 +45,10 @@ win32="configure build/win32 cmake/mingw_i686.cmake|build build/win32"
 win64="configure build/win64 cmake/mingw_x86_64.cmake|build build/win64"
 arm64="configure build/arm64 cmake/linux_aarch64.cmake|build build/arm64|build build/arm64 --target packages"
 installer="build build/win32 --target installer"
+msi="build build/win32 --target msi"
 
 # check NAME "ARGS" "CALLS|..." (the calls in any order, each once; the
-# installer's, when there, last)
+# installer's and the MSIs', when there, last)
 check() {
     local name=$1 args=$2 want=$3 rc
     : >"$work/calls"
@@ -64,18 +66,19 @@ check() {
             "$(sort "$work/calls" | diff "$work/want" - | grep '^[<>]' | tr '\n' '|')"
         return
     fi
-    if grep -q -x -F "$installer" "$work/calls" && [ "$(tail -1 "$work/calls")" != "$installer" ]; then
-        fail "$name: scripts/build.sh $args" "the installer is made before both Windows builds"
+    if grep -q -x -F "$installer" "$work/calls" &&
+        [ "$(tail -2 "$work/calls" | sort | tr '\n' '|')" != "$(printf '%s\n' "$installer" "$msi" | sort | tr '\n' '|')" ]; then
+        fail "$name: scripts/build.sh $args" "the installer and the MSIs are not made after both Windows builds"
         return
     fi
     ok "$name: scripts/build.sh${args:+ $args}"
 }
 
-check "every build, the packages and the installer" "" "$linux|$win32|$win64|$arm64|$installer"
+check "every build, the packages, the installer and the MSIs" "" "$linux|$win32|$win64|$arm64|$installer|$msi"
 check "Linux alone, with its packages" "linux" "$linux"
 check "32-bit Windows alone: no installer" "win32" "$win32"
 check "64-bit Windows alone: no installer" "win64" "$win64"
-check "both Windows builds, then the installer" "win64 win32" "$win64|$win32|$installer"
+check "both Windows builds, then the installer and the MSIs" "win64 win32" "$win64|$win32|$installer|$msi"
 check "arm64 alone, with its packages" "arm64" "$arm64"
 check "arm64 and 32-bit Windows" "arm64 win32" "$arm64|$win32"
 # A build that does not exist is refused, and nothing is built.
