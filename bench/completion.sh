@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 file=$(readlink -f "${1:-completion/pairvex.bash}")
 count=${2:-100000}
 runs=${RUNS:-3}
-work=$(mktemp -d /tmp/pairvex-bench-completion-XXXXXX)
+work=$(mktemp -d /tmp/pairvex-bench-completion-XXXXXX) || exit 1
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/names"
 (cd "$work/names" && seq -f 'f%06g.dat' 1 "$count" | xargs touch)

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 prog=$(readlink -f "${1:-build/linux/pairvex}")
 scripts/install_deps.sh valgrind hyperfine gcc
-work=$(mktemp -d /tmp/pairvex-bench-XXXXXX)
+work=$(mktemp -d /tmp/pairvex-bench-XXXXXX) || exit 1
 trap 'rm -rf "$work"' EXIT
 gcc -O2 -static -o "$work/floor" bench/floor.c
 gcc -O2 -Wl,-z,relro -Wl,-z,now -o "$work/floor-shared" bench/floor.c

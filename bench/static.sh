@@ -17,7 +17,7 @@ runs=${2:-2000}
 scripts/install_deps.sh valgrind gcc
 dynamic=$build/pairvex
 static=$build/static/pairvex
-work=$(mktemp -d /tmp/pairvex-bench-XXXXXX)
+work=$(mktemp -d /tmp/pairvex-bench-XXXXXX) || exit 1
 trap 'rm -rf "$work"' EXIT
 gcc -O2 -static -o "$work/floor" bench/floor.c
 gcc -O2 -o "$work/paired" bench/paired.c

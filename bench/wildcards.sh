@@ -27,7 +27,7 @@ cap=${CAP:-60}
 runs_small=${RUNS_SMALL:-20}
 runs_large=${RUNS_LARGE:-5}
 scripts/install_deps.sh hyperfine
-work=$(mktemp -d /tmp/pairvex-wildcards-XXXXXX)
+work=$(mktemp -d /tmp/pairvex-wildcards-XXXXXX) || exit 1
 trap 'rm -rf "$work"' EXIT
 
 make_subdirs() {  # DIR COUNT

@@ -15,7 +15,7 @@ runner=${2:+$(readlink -f "$2")}
 windows=0
 case $prog in *.exe) windows=1 ;; esac
 export WINEDEBUG=-all
-work=$(mktemp -d /tmp/pairvex-blackbox-XXXXXX)
+work=$(mktemp -d /tmp/pairvex-blackbox-XXXXXX) || exit 1
 far=""
 reachable=""
 trap 'chmod -R u+rwx "$work"; rm -rf "$work" $far $reachable' EXIT
@@ -155,7 +155,7 @@ if [ $windows = 0 ]; then
     # (and its runner) copied where that user can reach them, wherever the
     # tree is.
     if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
-        reachable=$(mktemp -d /tmp/pairvex-blackbox-XXXXXX)
+        reachable=$(mktemp -d /tmp/pairvex-blackbox-XXXXXX) || exit 1
         chmod 755 "$reachable"
         cp "$prog" "$reachable/prog"
         reachable_runner=""

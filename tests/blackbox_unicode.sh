@@ -14,7 +14,7 @@ prog=$(readlink -f "$1")
 runner=$(readlink -f "$2")
 wide_args=$(readlink -f "$3")
 export WINEDEBUG=-all LC_ALL=C.UTF-8 TZ=UTC0
-work=$(mktemp -d /tmp/pairvex-unicode-XXXXXX)
+work=$(mktemp -d /tmp/pairvex-unicode-XXXXXX) || exit 1
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 CRLF=1  # every "\n" arrives as "\r\n"

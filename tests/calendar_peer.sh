@@ -25,7 +25,7 @@ runner=${3:+$(readlink -f "$3")}
 export WINEDEBUG=-all
 # tmpfs keeps any time; some disk file systems cut times before 1901 or
 # after 2038.
-work=$(mktemp -d /dev/shm/pairvex-peer-XXXXXX 2>/dev/null || mktemp -d /tmp/pairvex-peer-XXXXXX)
+work=$(mktemp -d /dev/shm/pairvex-peer-XXXXXX 2>/dev/null || mktemp -d /tmp/pairvex-peer-XXXXXX) || exit 1
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 

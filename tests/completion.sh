@@ -17,7 +17,7 @@ made=()
 trap 'tm kill-server 2>/dev/null; rm -rf "${made[@]}"' EXIT
 tm() { tmux -S "$work/tmux" "$@"; }
 if [ "$1" = --install ]; then
-    root=$(mktemp -d /tmp/pairvex-root-XXXXXX)
+    root=$(mktemp -d /tmp/pairvex-root-XXXXXX) || exit 1
     made+=("$root")
     cmake --install "$2" --prefix "$root/usr" >/dev/null || { fail "cmake --install"; exit 1; }
 else
@@ -27,7 +27,7 @@ loader=/usr/share/bash-completion/bash_completion
 [ -f "$loader" ] || { fail "no $loader (the bash-completion package)"; exit 1; }
 [ -f "$root/usr/share/bash-completion/completions/pairvex" ] ||
     { fail "no completion under $root"; exit 1; }
-work=$(mktemp -d /tmp/pairvex-completion-XXXXXX)
+work=$(mktemp -d /tmp/pairvex-completion-XXXXXX) || exit 1
 made+=("$work")
 mkdir "$work/home" "$work/files" "$work/files/alps"
 # A file that a word beginning with "-" could complete to, were it taken

@@ -8,7 +8,7 @@ set -u
 tools=$1 prog=$2
 run=$(dirname "$0")/wine_console/run.sh
 export LC_ALL=C.UTF-8 TZ=UTC0
-work=$(mktemp -d /tmp/pairvex-wconsole-XXXXXX)
+work=$(mktemp -d /tmp/pairvex-wconsole-XXXXXX) || exit 1
 trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/test_lib.sh"
 check() { expect_on_screen "$1" "$work/t" 1 "$2"; }  # NAME PATTERN, on the first screen

@@ -44,7 +44,7 @@ shift
 windows=0
 case $prog in *.exe) windows=1 ;; esac
 export WINEDEBUG=-all
-work=$(mktemp -d /tmp/pairvex-examples-XXXXXX)
+work=$(mktemp -d /tmp/pairvex-examples-XXXXXX) || exit 1
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 mkdir "$work/blocks" "$work/bin"
 ln -s "$prog" "$work/bin/pairvex"

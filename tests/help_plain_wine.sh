@@ -15,7 +15,7 @@ set -u
 prog=$1 tools=${2:-}
 export WINEDEBUG=${WINEDEBUG:--all}
 loader=$(wine_loader "$prog") || { echo "$prog: not a Windows program" >&2; exit 1; }
-work=$(mktemp -d /tmp/pairvex-wplain-XXXXXX)
+work=$(mktemp -d /tmp/pairvex-wplain-XXXXXX) || exit 1
 trap 'rm -rf "$work"' EXIT
 limit=30  # seconds; a first start of Wine takes a few
 

@@ -69,7 +69,7 @@ fi
 max=32767
 echo "the installer $(basename "$setup") ($(stat -c %s "$setup") bytes), run $how"
 
-work=$(mktemp -d /tmp/pairvex-setup-XXXXXX)
+work=$(mktemp -d /tmp/pairvex-setup-XXXXXX) || exit 1
 prefixes=()
 cleanup() {
     local p

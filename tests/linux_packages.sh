@@ -42,7 +42,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/test_lib.sh"
 readme=$(readlink -f "$1")
 shift
-work=$(mktemp -d /tmp/pairvex-linux-pkg-XXXXXX)
+work=$(mktemp -d /tmp/pairvex-linux-pkg-XXXXXX) || exit 1
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"  # the user who installs must reach the unpacked tarball
 printf 12 >"$work/a"

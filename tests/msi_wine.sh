@@ -432,7 +432,7 @@ msi /i "$winwork\\x64.msi" "INSTALLDIR=$roll"
 expect_exit "a folder where Pairvex.exe goes: the install fails" 1603 "$mrc"
 # Wine's log names a deferred action twice: when it is scheduled, and when
 # it runs.
-[ "$(log_lines | grep -c '^Action start .*: AddFolderToPath\.$')" = 2 ] && ok "the folder had been added to Path" ||
+[ "$(log_lines | grep -c '^Action start .*: AddFolderToPath\.$')" = 2 ] && ok "AddFolderToPath ran before the failure" ||
     fail "the failure came before Path was changed" "$(log_lines | grep 'Action start')"
 export_key "$env_key" env.reg
 expect_same "rolled back: Path byte for byte as before" before.reg env.reg

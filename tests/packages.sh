@@ -18,7 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine_loader.sh"
 . "$here/test_lib.sh"
 linux=$(readlink -f "$1") arm64=$(readlink -f "$2") win32=$(readlink -f "$3") win64=$(readlink -f "$4")
-work=$(mktemp -d /tmp/pairvex-pkg-XXXXXX)
+work=$(mktemp -d /tmp/pairvex-pkg-XXXXXX) || exit 1
 trap 'rm -rf "$work"' EXIT
 
 rm -f "$linux"/pairvex_*.deb "$arm64"/pairvex_*.deb "$win32"/Pairvex-*.zip "$win64"/Pairvex-*.zip \

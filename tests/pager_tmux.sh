@@ -17,7 +17,7 @@ prog=$(readlink -f "$1")
 relay=$(readlink -f "$2")
 version=$3
 run=0
-work=$(mktemp -d /tmp/pairvex-pager-XXXXXX)
+work=$(mktemp -d /tmp/pairvex-pager-XXXXXX) || exit 1
 trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
 # The commands that tmux runs name the programs by paths without spaces.
 ln -s "$prog" "$work/pairvex" && prog=$work/pairvex

@@ -8,7 +8,7 @@
 set -u
 tools=$1 prog=$2
 run=$(dirname "$0")/wine_console/run.sh
-work=$(mktemp -d /tmp/pairvex-wwide-XXXXXX)
+work=$(mktemp -d /tmp/pairvex-wwide-XXXXXX) || exit 1
 trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/test_lib.sh"
 check() { expect_on_screen "$1" "$work/t" "$2" "$3"; }  # NAME SCREEN PATTERN

@@ -19,7 +19,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 prog=$1
 export WINEDEBUG=${WINEDEBUG:--all}
 loader=$(wine_loader "$prog") || { echo "$prog: not a Windows program" >&2; exit 1; }
-work=$(mktemp -d /tmp/pairvex-pathedit-XXXXXX)
+work=$(mktemp -d /tmp/pairvex-pathedit-XXXXXX) || exit 1
 user_key='Software\Pairvex tests\Environment'
 machine_key='SYSTEM\Pairvex tests\Environment'
 cleanup() {

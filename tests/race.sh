@@ -12,7 +12,7 @@ set -u
 prog=$(readlink -f "$1")
 runner=${2:+$(readlink -f "$2")}
 export WINEDEBUG=-all
-work=$(mktemp -d /tmp/pairvex-race-XXXXXX)
+work=$(mktemp -d /tmp/pairvex-race-XXXXXX) || exit 1
 churn=""
 trap '[ -n "$churn" ] && kill "$churn" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work" || exit 1

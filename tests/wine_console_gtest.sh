@@ -6,7 +6,7 @@
 set -u
 tools=$1 prog=$2
 run=$(dirname "$0")/wine_console/run.sh
-work=$(mktemp -d /tmp/pairvex-wcon-XXXXXX)
+work=$(mktemp -d /tmp/pairvex-wcon-XXXXXX) || exit 1
 trap 'rm -rf "$work"' EXIT
 xml="Z:$(echo "$work/result.xml" | tr / '\\')"
 bash "$run" -d "$tools" -s 80x50 -o "$work/transcript" "$prog" "--gtest_output=xml:$xml" -- >/dev/null 2>&1
