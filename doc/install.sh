@@ -69,7 +69,7 @@ case $prefix in
 esac
 while :; do case $prefix in */) prefix=${prefix%/} ;; *) break ;; esac; done
 shown=${prefix:-/}
-here=$(cd "$(dirname "$0")" && pwd) || exit 1
+here=$(CDPATH= cd -- "$(dirname -- "$0")" && pwd) || exit 1
 command -v sha256sum >/dev/null 2>&1 || { complain "needs sha256sum (coreutils or busybox)"; exit 1; }
 
 # each FUNCTION: calls FUNCTION SOURCE TARGET MODE for every file, then

@@ -2,7 +2,7 @@
 // below a drive's or a share's root, one entry of Path as written, and
 // short enough that every file the installer writes there, and the
 // uninstall command's program, stays under the 260 characters of a
-// Windows path.  Pure: the file system is asked in installer/pathedit.cpp.
+// Windows path.  Pure: the file system is asked in installer/pathedit_files.cpp.
 #ifndef PAIRVEX_INSTALLER_INSTALL_FOLDER_H
 #define PAIRVEX_INSTALLER_INSTALL_FOLDER_H
 

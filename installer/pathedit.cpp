@@ -60,7 +60,10 @@
 // record-add and record-remove end with 0 for every outcome that leaves
 // Path as it should be (added, present, or no entry to remove: the record
 // says what was done), so that the Windows Installer, which fails a
-// custom action on any other code, runs them as they are.
+// custom action on any other code, runs them as they are.  A Path that
+// cannot be edited (3, 4) or a registry that fails (5) fails the action,
+// and so the install or the uninstall; record-remove keeps the record for
+// the next try.
 #include "installer/path_edit.h"
 #include "installer/pathedit.h"
 
