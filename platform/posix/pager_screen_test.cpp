@@ -35,8 +35,9 @@ std::string BytesOf(const std::function<void()> &calls)
     for (int c; (c = fgetc(file)) != EOF;)
         bytes += (char)c;
     fclose(file);
-    const char *held;
-    bytes.append(held, TtyHeld(&held));
+    const char *held = nullptr;
+    const size_t count = TtyHeld(&held);
+    bytes.append(held, count);
     TtyDropHeld();
     return bytes;
 }
