@@ -38,9 +38,11 @@ enum ScreenKey {
 
 // The rows a text of n characters written from a row's start takes on a
 // screen `columns` wide: a character more than a row holds starts the next.
+// Any n up to INT32_MAX: the count is rounded up without a sum that could
+// overflow.
 inline int32_t ScreenRowsOf(int32_t n, int32_t columns)
 {
-    return n > columns ? (n + columns - 1) / columns : 1;
+    return n > columns ? (n - 1) / columns + 1 : 1;
 }
 
 // True when the help can be paged here: a screen to draw on and a keyboard
