@@ -46,7 +46,7 @@ int ReadRestOfCharacter(ByteReader read_byte, void *context, unsigned char *seq)
 {
     int length = 1;
     uint32_t code;
-    while (length < 4 && DecodeUtf8((const char *)seq, (size_t)length, false, &code) == 0) {
+    while (length < 4 && DecodeUtf8(reinterpret_cast<const char *>(seq), static_cast<size_t>(length), false, &code) == 0) {
         const int c = read_byte(context, kEscapeWaitMs);
         if (c < 0)
             break;
